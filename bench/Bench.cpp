@@ -1,0 +1,66 @@
+#include "Bench.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+thread_local constinit std::size_t allocations = 0;
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+std::size_t bench::Allocations() {
+    return allocations;
+}
+
+void bench::MeasureFrames(benchmark::State& state) {
+    engine::Engine& world = engine::Engine::Current();
+    for (int i = 0; i < 5; ++i)
+        world.Step(FrameTime);
+    const std::size_t before = Allocations();
+    for (auto _ : state)
+        world.Step(FrameTime);
+    const auto made = static_cast<double>(Allocations() - before);
+    state.counters["allocations"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+}
+
+int main(int argc, char** argv) {
+    // Shared machines are noisy, so the default is the median of several short runs. Later flags win.
+    std::vector<std::string> defaults{"--benchmark_repetitions=5", "--benchmark_min_time=0.1",
+                                      "--benchmark_report_aggregates_only=true"};
+    std::vector<char*> flags(argv, argv + argc);
+    for (std::string& flag : defaults)
+        flags.insert(flags.begin() + 1, flag.data());
+    int count = static_cast<int>(flags.size());
+    benchmark::Initialize(&count, flags.data());
+    if (benchmark::ReportUnrecognizedArguments(count, flags.data()))
+        return 1;
+
+    struct Medians : benchmark::ConsoleReporter {
+        Medians() : ConsoleReporter(OO_None) {}
+        void ReportRuns(const std::vector<Run>& runs) override {
+            for (const Run& run : runs)
+                if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                    ConsoleReporter::ReportRuns({run});
+        }
+    } reporter;
+    benchmark::SetDefaultTimeUnit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+
+/// Every benchmark prints its target beside its figures, with `state.SetLabel("target: ...")`.
+namespace bench {
+
+inline constexpr float FrameTime = 1.0f / 60;
+
+/// How often this thread has called `operator new`.
+std::size_t Allocations();
+
+/// Times the frames of the running engine after a few to settle, and reports the allocations a frame.
+void MeasureFrames(benchmark::State& state);
+
+}  // namespace bench

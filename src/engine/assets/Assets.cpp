@@ -1,0 +1,140 @@
+#include "engine/assets/Assets.h"
+
+#include <algorithm>
+
+#include "engine/core/Json.h"
+#include "engine/core/Strings.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<Asset> AsText(AssetSource::File file) {
+    auto text = std::make_shared<TextAsset>();
+    text->bytes = std::move(file.bytes);
+    return text;
+}
+
+/// A JSON file is a data asset when it has a "type", a template when it has a "name", and otherwise just text.
+std::shared_ptr<Asset> LoadDocument(AssetSource::File file, AssetSource& source) {
+    const Value json = ParseJson(file.bytes, file.path);
+    FieldReader reader;
+    reader.source = &source;
+    try {
+        if (!json["type"].IsNull())
+            return ReadDataAsset(TypeOf<Asset>(), json, reader);
+        if (!json["name"].IsNull())
+            return Template::Read(json, reader);
+    } catch (const std::exception& error) {
+        throw Error("{}: {}{}{}", file.path, reader.place, reader.place.empty() ? "" : ": ", error.what());
+    }
+    return AsText(std::move(file));
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> ReadDataAsset(const TypeInfo& type, const Value& json, FieldReader& reader) {
+    const TypeInfo* actual = json["type"].IsNull() ? &type : The<TypeRegistry>().Find(json["type"].AsString());
+    const std::shared_ptr<Instance> made(actual && actual->create ? actual->create() : nullptr);
+    if (!made || !type.matches(*made))
+        throw Error("unknown type of {} \"{}\"", type.name, json["type"].ToText());
+
+    const auto asset = std::static_pointer_cast<Asset>(made);
+    Asset* const outer = std::exchange(reader.asset, asset.get());
+    actual->Read(dynamic_cast<void*>(asset.get()), json, reader, "type");
+    reader.asset = outer;
+    asset->OnLoaded();
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetSource::Find(std::string_view path) {
+    const std::string key = ToLower(path);
+    if (const auto known = _assets.find(key); known != _assets.end()) {
+        if (!known->second)
+            throw Error("{} refers to itself", path);
+        return known->second;
+    }
+    std::optional<File> file = Read(key);
+    if (!file)
+        return nullptr;
+
+    _assets.emplace(key, nullptr);
+    try {
+        std::shared_ptr<Asset> asset = The<Assets>().Make(std::move(*file), *this);
+        return _assets[key] = std::move(asset);
+    } catch (const std::exception&) {
+        _assets.erase(key);
+        throw;
+    }
+}
+
+std::size_t AssetSource::ReleaseUnused() {
+    return std::erase_if(_assets, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void MemorySource::Put(std::string path, std::string bytes) {
+    const std::string key = ToLower(path);
+    _files[key] = {std::move(path), std::move(bytes)};
+}
+
+std::optional<AssetSource::File> MemorySource::Read(const std::string& lowerCasePath) {
+    const auto found = _files.find(lowerCasePath);
+    return found == _files.end() ? std::nullopt : std::optional(found->second);
+}
+
+Assets::Assets() {
+    AddLoader(".json", LoadDocument);
+    AddLoader(".prefab", LoadDocument);
+}
+
+void Assets::Mount(std::shared_ptr<AssetSource> source) {
+    Unmount(*source);
+    _sources.push_back(std::move(source));
+}
+
+void Assets::Unmount(const AssetSource& source) {
+    std::erase_if(_sources, [&](const auto& each) { return each.get() == &source; });
+}
+
+void Assets::AddLoader(std::string suffix, Loader loader) {
+    _loaders.emplace_back(std::move(suffix), std::move(loader));
+}
+
+std::shared_ptr<Asset> Assets::FindAny(std::string_view path) {
+    const auto sources = _sources;  // loading may mount more
+    for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+        if (auto asset = (*source)->Find(path))
+            return asset;
+    return nullptr;
+}
+
+std::shared_ptr<Asset> Assets::Make(AssetSource::File file, AssetSource& source) const {
+    const std::string path = file.path;
+    const auto loader = std::find_if(_loaders.rbegin(), _loaders.rend(),
+                                     [lower = ToLower(path)](const auto& each) { return lower.ends_with(each.first); });
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = loader == _loaders.rend() ? AsText(std::move(file)) : loader->second(std::move(file), source);
+    } catch (const std::exception& error) {
+        if (std::string_view(error.what()).starts_with(path))
+            throw;
+        throw Error("{}: {}", path, error.what());
+    }
+    if (asset->name.empty()) {
+        const std::string_view fileName = Split(path, "/").back();
+        asset->name = fileName.substr(0, fileName.find('.'));
+    }
+    return asset;
+}
+
+void Assets::ReleaseUnused() {
+    // Releasing a template frees its sprites, and those their texture.
+    for (std::size_t released = 1; released > 0;) {
+        released = 0;
+        for (const auto& source : _sources)
+            released += source->ReleaseUnused();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+/// Where and how this run takes place.
+struct Environment {
+    std::string contentFolder;  ///< packed content, only read
+    std::string dataFolder;
+    ValueMap settings;
+    bool headless = true;
+    int width = 540;  ///< the window's size at the start, in pixels
+    int height = 1200;
+
+    std::string PersistentFolder() const { return dataFolder + "/persistent"; }
+};
+
+/// The places in a frame where the engine's own systems do their work. See `Engine::Step` for their order.
+enum class Phase { Input, Physics, Tweens, Animation, Layout, Draw, Present };
+
+/// One running world: it steps the frames and keeps all class-wide state. There is one at a time.
+class Engine {
+public:
+    explicit Engine(Environment environment = {});
+    /// Tells the components that the application quits, then destroys the scene, then the class-wide state.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current() { return *_current; }
+    static bool IsRunning() { return _current != nullptr; }
+    static bool OnMainThread();
+
+    /// The one `T` of this world, made on first use. Each ends before those that were made before it.
+    template <class T>
+    T& Get() {
+        if (T* existing = Find<T>()) [[likely]]
+            return *existing;
+        if constexpr (requires { new T(); })
+            return Provide<T>(std::make_shared<T>());
+        else
+            throw Error("No {} has been provided", ClassName(typeid(T)));
+    }
+
+    /// The one `T`, if it has been made.
+    template <class T>
+    T* Find() const {
+        const std::size_t slot = SlotOf<T>();
+        return slot < _states.size() ? static_cast<T*>(_states[slot]) : nullptr;
+    }
+
+    /// Puts an implementation behind a seam, in place of any earlier one.
+    template <class T>
+    T& Provide(std::type_identity_t<std::shared_ptr<T>> state) {
+        return *static_cast<T*>(Keep(SlotOf<T>(), std::move(state)));
+    }
+
+    Event<>& At(Phase phase) { return _phases[static_cast<std::size_t>(phase)]; }
+
+    /// Runs one frame that comes `seconds` after the last.
+    void Step(float seconds);
+
+    /// Asks the main loop to end after this frame.
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+private:
+    struct Kept {
+        std::size_t slot;
+        std::shared_ptr<void> state;
+    };
+
+    static std::size_t NextSlot();
+    template <class T>
+    static std::size_t SlotOf() {
+        static const std::size_t slot = NextSlot();
+        return slot;
+    }
+    void* Keep(std::size_t slot, std::shared_ptr<void> state);
+
+    static inline Engine* _current = nullptr;
+    std::vector<void*> _states;
+    std::vector<Kept> _kept;
+    std::array<Event<>, static_cast<std::size_t>(Phase::Present) + 1> _phases;
+    float _fixedBacklog = 0;
+    bool _quitRequested = false;
+    bool _paused = false;
+    bool _focused = true;
+};
+
+/// The running world's one `T`: `The<Time>().Delta()`. A class keeps its class-wide state in a record reached so.
+template <class T>
+T& The() {
+    return Engine::Current().Get<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/core/Files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+
+namespace engine {
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::optional<std::string> TryReadFile(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const File file(error ? nullptr : std::fopen(path.c_str(), "rbe"), std::fclose);
+    if (!file)
+        return std::nullopt;
+    std::string content(size, '\0');
+    content.resize(std::fread(content.data(), 1, size, file.get()));
+    return std::ferror(file.get()) ? std::nullopt : std::optional(std::move(content));
+}
+
+std::string ReadFile(const std::string& path) {
+    if (auto content = TryReadFile(path))
+        return std::move(*content);
+    throw Error("Cannot read {}", path);
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+    std::error_code ignored;  // a folder that cannot be made shows when the file is opened
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+
+    const std::string beside = path + ".writing";
+    const File file(std::fopen(beside.c_str(), "wbe"), std::fclose);
+    const bool written = file && (content.empty() || std::fwrite(content.data(), content.size(), 1, file.get()) == 1) &&
+                         std::fflush(file.get()) == 0 && fdatasync(fileno(file.get())) == 0;
+    if (!written || std::rename(beside.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(beside.c_str());
+        throw Error("Cannot write {}: {}", path, reason);
+    }
+}
+
+bool StaysInsideFolder(std::string_view relativePath) {
+    const std::string path = ReplaceAll(relativePath, "\\", "/");
+    return !path.empty() && path.front() != '/' && path.find('\0') == std::string::npos &&
+           std::ranges::count(Split(path, "/"), "..") == 0;
+}
+
+}  // namespace engine

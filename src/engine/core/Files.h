@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Whole-file reading and writing, from any thread. Failures are exceptions that name the file.
+namespace engine {
+
+bool FileExists(const std::string& path);
+std::string ReadFile(const std::string& path);
+/// Nothing when the file is missing or cannot be read.
+std::optional<std::string> TryReadFile(const std::string& path);
+
+/// Writes beside the file and renames, so that a kill leaves the old content or the new. Makes missing folders.
+void ReplaceFile(const std::string& path, std::string_view content);
+
+/// Whether a name from the outside, joined to a folder, stays inside that folder.
+bool StaysInsideFolder(std::string_view relativePath);
+
+}  // namespace engine

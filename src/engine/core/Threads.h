@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <type_traits>
+
+#include "engine/core/Promise.h"
+
+namespace engine {
+
+/// The one way from another thread to the scene: `work` runs at the start of the next frame, in the order posted.
+/// It is dropped when the engine ends first. A `Ref` may travel with it, but is read only on the main thread.
+void PostToMainThread(std::function<void()> work);
+
+/// Runs `work` on the thread pool. The engine waits for running work when it ends, and drops what has not begun.
+void PostToThreadPool(std::function<void()> work);
+
+/// Runs `work` on the thread pool and resumes its waiters on the main thread, with its result or its exception.
+template <class F>
+auto RunInBackground(F work) {
+    using Result = std::invoke_result_t<F&>;
+    Promise<Result> promise;
+    PostToThreadPool([promise, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+                PostToMainThread([promise] { promise.Resolve(); });
+            } else {
+                PostToMainThread([promise, result = work()]() mutable { promise.Resolve(std::move(result)); });
+            }
+        } catch (const std::exception&) {
+            PostToMainThread([promise, error = std::current_exception()] { promise.Reject(error); });
+        }
+    });
+    return promise;
+}
+
+/// The engine's end of `PostToMainThread`.
+class MainQueue {
+public:
+    MainQueue();
+    ~MainQueue();
+    void Drain();
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+/// The game's clocks, in seconds. They advance once a frame.
+class Time {
+public:
+    static constexpr float FixedDelta = 0.02f;
+    /// Scaled time skips the rest of a longer frame, so that a stall does not make the game leap.
+    static constexpr float LongestDelta = 1.0f / 3;
+
+    float Delta() const { return _delta; }
+    float UnscaledDelta() const { return _unscaledDelta; }
+    double Now() const { return _now; }
+    double UnscaledNow() const { return _unscaledNow; }
+    std::int64_t Frame() const { return _frame; }
+
+    float Scale() const { return _scale; }
+    /// From 0 to 100; it takes effect with the next frame.
+    void SetScale(float scale) { _scale = scale > 100 ? 100 : scale > 0 ? scale : 0; }
+
+    /// The date and time of day. Tests put their own in its place.
+    std::function<std::chrono::system_clock::time_point()> wallClock = std::chrono::system_clock::now;
+
+private:
+    friend class Engine;
+
+    void Advance(float seconds) {
+        _unscaledDelta = seconds;
+        _delta = (seconds < LongestDelta ? seconds : LongestDelta) * _scale;
+        _unscaledNow += _unscaledDelta;
+        _now += _delta;
+        ++_frame;
+    }
+
+    float _delta = 0;
+    float _unscaledDelta = 0;
+    float _scale = 1;
+    double _now = 0;
+    double _unscaledNow = 0;
+    std::int64_t _frame = 0;
+};
+
+}  // namespace engine

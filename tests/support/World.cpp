@@ -1,0 +1,72 @@
+#include "support/World.h"
+
+#include <thread>
+
+#include "engine/Module.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace support {
+
+using namespace engine;
+
+World::World() {
+    Restart();
+}
+
+World::~World() {
+    world.reset();
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "The log holds errors that the test did not expect";
+}
+
+void World::Restart() {
+    world.reset();
+    world = std::make_unique<Engine>(Environment{.contentFolder = scratch / "content", .dataFolder = scratch / "data"});
+    The<Logger>().onEntry.Add(nullptr, [this](const LogEntry& entry) { _log.push_back(entry); });
+    RegisterTypes(The<TypeRegistry>());
+    _files = std::make_shared<MemorySource>();
+    The<Assets>().Mount(_files);
+}
+
+void World::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        world->Step(FrameTime);
+}
+
+void World::Run(std::chrono::duration<double> time) {
+    Step(RoundToInt(time.count() / FrameTime));
+}
+
+bool World::RunUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Step();
+        std::this_thread::sleep_for(200us);
+    }
+    return true;
+}
+
+void World::PutFile(std::string path, std::string bytes) {
+    _files->Put(std::move(path), std::move(bytes));
+}
+
+Ref<Node> World::Build(std::string json, Ref<Node> parent) {
+    const std::string path = fmt::format("built{}.json", ++_built);
+    PutFile(path, std::move(json));
+    return The<Assets>().Load<Template>(path)->Create(parent);
+}
+
+std::vector<std::string> World::TakeLog(LogLevel level) {
+    std::vector<std::string> messages;
+    std::erase_if(_log, [&](const LogEntry& entry) {
+        const bool taken = std::min(entry.level, LogLevel::Error) == level;
+        if (taken)
+            messages.push_back(entry.message);
+        return taken;
+    });
+    return messages;
+}
+
+}  // namespace support
