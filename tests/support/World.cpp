@@ -1,14 +1,21 @@
 #include "support/World.h"
 
+#include <filesystem>
 #include <thread>
 
 #include "engine/Module.h"
+#include "engine/assets/Bundle.h"
+#include "engine/core/Files.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace support {
 
 using namespace engine;
+
+std::string PackedContentFolder() {
+    return ProgramFolder() + "/../content";
+}
 
 World::World() {
     Restart();
@@ -48,8 +55,16 @@ bool World::RunUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-void World::PutFile(std::string path, std::string bytes) {
-    _files->Put(std::move(path), std::move(bytes));
+void World::PutFile(const std::string& path, std::string bytes) {
+    _files->Put(path, std::move(bytes));
+}
+
+void World::MountContent() {
+    for (const auto& file : std::filesystem::recursive_directory_iterator(PackedContentFolder()))
+        if (file.is_regular_file())
+            if (const std::string bytes = ReadFile(file.path()); Bundle::LooksLikeOne(bytes))
+                The<Assets>().Mount(Bundle::FromMemory(bytes));
+    The<Assets>().Mount(_files);
 }
 
 Ref<Node> World::Build(std::string json, Ref<Node> parent) {

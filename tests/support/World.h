@@ -16,6 +16,9 @@ namespace support {
 
 using namespace std::chrono_literals;
 
+/// What the build has packed from content/.
+std::string PackedContentFolder();
+
 /// A fixture with a new engine, its own data folder and a clock that the test steps. An error in the log fails the
 /// test unless the test takes it.
 class World : public testing::Test {
@@ -31,7 +34,9 @@ protected:
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition);
 
     /// Makes a file loadable as an asset.
-    void PutFile(std::string path, std::string bytes);
+    void PutFile(const std::string& path, std::string bytes);
+    /// Makes the shipped art, sounds and templates loadable.
+    void MountContent();
     /// Creates the nodes that a template's JSON describes.
     engine::Ref<engine::Node> Build(std::string json, engine::Ref<engine::Node> parent = {});
 

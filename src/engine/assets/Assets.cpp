@@ -48,44 +48,57 @@ std::shared_ptr<Asset> ReadDataAsset(const TypeInfo& type, const Value& json, Fi
     return asset;
 }
 
-std::shared_ptr<Asset> AssetSource::Find(std::string_view path) {
-    const std::string key = ToLower(path);
-    if (const auto known = _assets.find(key); known != _assets.end()) {
-        if (!known->second)
-            throw Error("{} refers to itself", path);
-        return known->second;
-    }
-    std::optional<File> file = Read(key);
-    if (!file)
-        return nullptr;
+void AssetSource::List(const std::string& path) {
+    _entries[ToLower(path)] = {path};
+}
 
-    _assets.emplace(key, nullptr);
-    try {
-        std::shared_ptr<Asset> asset = The<Assets>().Make(std::move(*file), *this);
-        return _assets[key] = std::move(asset);
-    } catch (const std::exception&) {
-        _assets.erase(key);
-        throw;
-    }
+const AssetSource::Entry* AssetSource::Locate(std::string_view path) const {
+    const std::string key = ToLower(path);
+    if (const auto exact = _entries.find(key); exact != _entries.end())
+        return &exact->second;
+    const auto next = _entries.lower_bound(key + ".");
+    const bool fits = next != _entries.end() && next->first.starts_with(key + ".") &&
+                      next->first.find('/', key.size()) == std::string::npos;
+    return fits ? &next->second : nullptr;
+}
+
+std::vector<std::string> AssetSource::Paths() const {
+    std::vector<std::string> paths;
+    paths.reserve(_entries.size());
+    for (const auto& [key, entry] : _entries)
+        paths.push_back(entry.path);
+    return paths;
+}
+
+std::shared_ptr<Asset> AssetSource::Find(std::string_view path) {
+    const Entry* entry = Locate(path);
+    if (!entry || entry->asset)
+        return entry ? entry->asset : nullptr;
+    if (std::exchange(entry->loading, true))
+        throw Error("{} refers to itself", entry->path);
+    const ScopeExit done([entry] { entry->loading = false; });
+    return entry->asset = The<Assets>().Make({entry->path, Read(entry->path)}, *this);
 }
 
 std::size_t AssetSource::ReleaseUnused() {
-    return std::erase_if(_assets, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::size_t released = 0;
+    for (auto& [key, entry] : _entries) {
+        if (entry.asset.use_count() == 1) {
+            entry.asset.reset();
+            ++released;
+        }
+    }
+    return released;
 }
 
-void MemorySource::Put(std::string path, std::string bytes) {
-    const std::string key = ToLower(path);
-    _files[key] = {std::move(path), std::move(bytes)};
-}
-
-std::optional<AssetSource::File> MemorySource::Read(const std::string& lowerCasePath) {
-    const auto found = _files.find(lowerCasePath);
-    return found == _files.end() ? std::nullopt : std::optional(found->second);
+void MemorySource::Put(const std::string& path, std::string bytes) {
+    List(path);
+    _files[path] = std::move(bytes);
 }
 
 Assets::Assets() {
-    AddLoader(".json", LoadDocument);
-    AddLoader(".prefab", LoadDocument);
+    for (const char* suffix : {".json", ".prefab", ".sprite"})
+        AddLoader(suffix, LoadDocument);
 }
 
 void Assets::Mount(std::shared_ptr<AssetSource> source) {

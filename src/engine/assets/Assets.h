@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -17,34 +16,48 @@ namespace engine {
 class FieldReader;
 class TypeInfo;
 
-/// A set of files that assets are made from, such as a bundle. Paths match whatever their case. Each asset is made
-/// once and then kept until `ReleaseUnused`.
+/// A set of files that assets are made from, such as a bundle. A path matches whatever its case, and its extension
+/// may be left out. Each asset is made once and then kept until `ReleaseUnused`.
 class AssetSource : public Shared {
 public:
+    struct File {
+        std::string path;  ///< as the source spells it
+        std::string bytes;
+    };
+
+    bool Contains(std::string_view path) const { return Locate(path) != nullptr; }
+    std::vector<std::string> Paths() const;
     /// Null when there is no such file. Throws, naming the asset, when the file is broken.
     std::shared_ptr<Asset> Find(std::string_view path);
     /// Forgets the assets that nobody else holds, and tells how many.
     std::size_t ReleaseUnused();
 
-    struct File {
-        std::string path;  ///< as the source spells it
-        std::string bytes;
-    };
-    virtual std::optional<File> Read(const std::string& lowerCasePath) = 0;
+protected:
+    void List(const std::string& path);
+    /// The content of a file that has been listed.
+    virtual std::string Read(const std::string& path) = 0;
 
 private:
-    /// Null for an asset that is being made.
-    std::unordered_map<std::string, std::shared_ptr<Asset>> _assets;
+    struct Entry {
+        std::string path;
+        mutable std::shared_ptr<Asset> asset;
+        mutable bool loading = false;
+    };
+
+    const Entry* Locate(std::string_view path) const;
+
+    std::map<std::string, Entry> _entries;  ///< by lower-case path
 };
 
 /// Files that code supplies.
 class MemorySource final : public AssetSource {
 public:
-    void Put(std::string path, std::string bytes);
-    std::optional<File> Read(const std::string& lowerCasePath) override;
+    void Put(const std::string& path, std::string bytes);
 
 private:
-    std::unordered_map<std::string, File> _files;
+    std::string Read(const std::string& path) override { return _files.at(path); }
+
+    std::map<std::string, std::string> _files;
 };
 
 /// Finds assets by path in the mounted sources, the latest first, and knows how files become assets.

@@ -55,6 +55,10 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     }
 }
 
+std::string ProgramFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
 bool StaysInsideFolder(std::string_view relativePath) {
     const std::string path = ReplaceAll(relativePath, "\\", "/");
     return !path.empty() && path.front() != '/' && path.find('\0') == std::string::npos &&

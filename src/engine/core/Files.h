@@ -15,6 +15,9 @@ std::optional<std::string> TryReadFile(const std::string& path);
 /// Writes beside the file and renames, so that a kill leaves the old content or the new. Makes missing folders.
 void ReplaceFile(const std::string& path, std::string_view content);
 
+/// The folder that holds the running program.
+std::string ProgramFolder();
+
 /// Whether a name from the outside, joined to a folder, stays inside that folder.
 bool StaysInsideFolder(std::string_view relativePath);
 

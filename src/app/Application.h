@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace app {
+
+/// The whole game on one engine, with its first scene about to load. Whoever makes it steps the frames.
+class Application {
+public:
+    /// `environment.settings` are laid over the content's own. Throws when the content folder is not a packed one.
+    explicit Application(engine::Environment environment);
+
+    engine::Engine& World() { return _engine; }
+
+private:
+    engine::Engine _engine;
+};
+
+/// Reads a flat JSON object. Throws when the file is anything else.
+engine::ValueMap ReadSettings(const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#include "engine/assets/Bundle.h"
+#include "engine/core/Files.h"
+#include "engine/scene/Template.h"
+#include "pack/steps/Bundles.h"
+#include "pack/steps/Pack.h"
+#include "support/World.h"
+
+namespace {
+
+using namespace engine;
+using namespace support;
+using testing::ElementsAre;
+
+using Bundles = World;
+
+Routine Await(Promise<std::shared_ptr<Bundle>> promise, std::shared_ptr<Bundle>* bundle) {
+    *bundle = co_await promise;
+}
+
+TEST_F(Bundles, OpenFromMemoryAndFromAFileAtAnOffset) {
+    const std::string bytes = Bundle::Write("menu", {{"UI/Menu.json", R"({"name": "Menu"})"}, {"empty.txt", ""}});
+    ReplaceFile(scratch / "menu", "8 bytes!" + bytes);
+    std::shared_ptr<Bundle> later;
+    StartDetached(Await(Bundle::FromFileAsync(scratch / "menu", 8), &later));
+    ASSERT_TRUE(RunUntil([&] { return later != nullptr; }));
+
+    for (const auto& bundle : {Bundle::FromMemory(bytes), Bundle::FromFile(scratch / "menu", 8), later}) {
+        EXPECT_EQ(bundle->Name(), "menu");
+        EXPECT_THAT(bundle->Paths(), ElementsAre("empty.txt", "UI/Menu.json"));
+        EXPECT_EQ(std::dynamic_pointer_cast<Template>(bundle->Find("ui/menu"))->Root().Name(), "Menu");
+        EXPECT_EQ(bundle->Find("ui/menu"), bundle->Find("UI/Menu.json"));
+        EXPECT_EQ(bundle->Find("ui/men"), nullptr);
+    }
+}
+
+TEST_F(Bundles, AnyCutOrChangedByteIsRefused) {
+    const std::string bytes = Bundle::Write("b", {{"a.txt", "some text"}});
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::string changed = bytes;
+        changed[i] ^= 0x10;
+        EXPECT_THROW(Bundle::FromMemory(changed), Error);
+        EXPECT_THROW(Bundle::FromMemory(bytes.substr(0, i)), Error);
+    }
+}
+
+TEST_F(Bundles, DependenciesAreFoundAndCyclesEnd) {
+    const auto plans = pack::PlanBundles(
+        R"([{"name": "a", "contents": ["t/"]}, {"name": "b", "contents": [{"from": "t/b/", "to": "B/"}]}])",
+        {{"t/a.json", R"({"peer": ["@B/x:Gadget"]})"}, {"t/b/x.json", "{}"}});
+    EXPECT_THAT(plans[0].dependencies, ElementsAre("b"));
+    EXPECT_THAT(plans[1].files, ElementsAre(testing::Key("B/x.json")));
+    EXPECT_THAT([] { pack::PlanBundles("[]", {{"stray", ""}}); }, FailsWith("no bundle takes stray"));
+
+    BundleManifest manifest;
+    manifest.bundles = {{"a", {"B"}}, {"b", {"c", "A"}}};
+    EXPECT_THAT(manifest.AllDependencies("a"), ElementsAre("B", "c"));
+}
+
+TEST_F(Bundles, PackingTwiceGivesTheSameBytes) {
+    const pack::Files content{
+        {"settings.json", "{}"},
+        {"bundles.json", R"([{"name": "builtin", "contents": ["art/", "sounds/"]}])"},
+        {"art/a/emoji.json", R"({"apple": "🍎"})"},
+        {"art/a/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"><circle r="4"/></svg>)"},
+        {"sounds/Ping.json", R"([{"pitch": "F#5", "wave": "Noise"}])"},
+    };
+    for (const auto& [path, bytes] : content)
+        ReplaceFile(scratch / ("source/" + path), bytes);
+    pack::Pack({scratch / "source", scratch / "first"});
+    pack::Pack({scratch / "source", scratch / "second"});
+
+    EXPECT_EQ(ReadFile(scratch / "first/builtin.dat"), ReadFile(scratch / "second/builtin.dat"));
+    EXPECT_THAT(Bundle::FromFile(scratch / "first/builtin.dat")->Paths(),
+                ElementsAre("art/a/apple.sprite", "art/a/atlas0.png", "art/a/dot.sprite", "sounds/Ping.wav"));
+}
+
+}  // namespace

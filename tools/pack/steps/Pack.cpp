@@ -1,0 +1,45 @@
+#include "pack/steps/Pack.h"
+
+#include <filesystem>
+
+#include "engine/assets/Bundle.h"
+#include "engine/core/Files.h"
+#include "pack/steps/Art.h"
+#include "pack/steps/Bundles.h"
+#include "pack/steps/Sounds.h"
+
+namespace pack {
+namespace {
+
+using namespace engine;
+
+Files ReadFolder(const std::string& folder) {
+    Files files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.'))
+            files[entry.path().lexically_relative(folder)] = ReadFile(entry.path());
+    return files;
+}
+
+std::string Take(Files& files, const std::string& path) {
+    auto taken = files.extract(path);
+    if (!taken)
+        throw Error("The content folder has no {}", path);
+    return std::move(taken.mapped());
+}
+
+}  // namespace
+
+void Pack(const Options& options) {
+    Files files = ReadFolder(options.source);
+    const std::string settings = Take(files, "settings.json");
+    const std::string rules = Take(files, "bundles.json");
+    BakeArt(files, options.source);
+    BakeSounds(files);
+
+    for (const BundlePlan& bundle : PlanBundles(rules, std::move(files)))
+        ReplaceFile(options.out + "/" + bundle.name + ".dat", Bundle::Write(bundle.name, bundle.files));
+    ReplaceFile(options.out + "/settings.json", settings);
+}
+
+}  // namespace pack
