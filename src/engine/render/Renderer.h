@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Camera;
+
+/// Turns the scene into pixels. Nothing is rasterised, and no GL context is made, until a window shows a frame or
+/// somebody reads one.
+class Renderer {
+public:
+    /// Within a pass the scenery is drawn first.
+    enum class Stage { Scenery, Interface };
+    /// Adds what the camera sees to the list. The camera is null for the overlay, whose world is the screen's pixels.
+    using Collect = Event<const Camera*, DrawList&>;
+
+    Collect& At(Stage stage) { return _stages[static_cast<int>(stage)]; }
+
+    /// Does all of a frame's drawing that is not the GPU's.
+    const DrawList& Record();
+    /// Draws the scene as it is now into the window's back buffer.
+    void DrawToWindow();
+    /// The scene as it is now, at the screen's size.
+    std::shared_ptr<Texture> Capture();
+    /// Lets the cameras draw, and fills the texture's pixels with the result.
+    void ReadBack(RenderTexture& texture);
+
+    /// Comes before a frame is read, so that changes since the last frame show in it.
+    Event<> onBeforeRead;
+
+private:
+    void RecordPass(const Camera* camera, const DrawList::Pass& pass);
+
+    Collect _stages[2];
+    DrawList _list;
+    std::vector<const Camera*> _cameras;
+};
+
+}  // namespace engine

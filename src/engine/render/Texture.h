@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Enum.h"
+#include "engine/render/Color32.h"
+
+namespace engine {
+
+/// `Trilinear` uses mipmaps, so that a picture drawn smaller than it is stays smooth.
+enum class FilterMode { Point, Bilinear, Trilinear };
+constexpr std::string_view EnumNames(FilterMode) {
+    return "Point Bilinear Trilinear";
+}
+
+enum class WrapMode { Repeat, Clamp };
+constexpr std::string_view EnumNames(WrapMode) {
+    return "Repeat Clamp";
+}
+
+/// A picture with straight alpha, its rows from the bottom up. Changes reach the GPU when it is next drawn.
+class Texture : public Asset {
+public:
+    static constexpr int LongestSide = 8192;
+
+    /// Throws when a side is not between 1 and `LongestSide`.
+    Texture(int width, int height, Color32 fill = {0, 0, 0, 0});
+    /// From the bytes of a PNG or JPEG file. Throws when they are neither.
+    static std::shared_ptr<Texture> Decode(std::string_view bytes);
+
+    int Width() const { return _size.x; }
+    int Height() const { return _size.y; }
+    Vec2 Size() const { return _size; }
+
+    /// Outside the picture, the nearest pixel.
+    Color32 Pixel(int x, int y) const;
+    /// Bilinear, with coordinates from 0 to 1.
+    Color Sample(Vec2 uv) const;
+    /// Ignored outside the picture.
+    void SetPixel(int x, int y, Color32 color);
+    std::span<const Color32> Pixels() const { return _pixels; }
+    std::span<Color32> EditPixels() { return EditRows(0, Height()); }
+    /// Only these rows are uploaded again.
+    std::span<Color32> EditRows(int first, int count);
+    /// A copy of a part.
+    std::shared_ptr<Texture> Crop(int x, int y, int width, int height) const;
+
+    std::string EncodePng() const;
+    std::string EncodeJpeg(int quality = 75) const;
+
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
+
+private:
+    friend class Gpu;
+
+    Vec2i _size;
+    std::vector<Color32> _pixels;
+    /// The rows that the GPU has not seen yet: the first, and one past the last.
+    mutable Vec2i _staleRows;
+    mutable std::shared_ptr<struct GpuTexture> _onGpu;
+};
+
+/// A texture that a camera draws into. Its pixels can be read after `Renderer::ReadBack`.
+class RenderTexture final : public Texture {
+public:
+    RenderTexture(int width, int height, int depthBits = 0) : Texture(width, height), _depthBits(depthBits) {}
+
+    int DepthBits() const { return _depthBits; }
+
+private:
+    int _depthBits;
+};
+
+}  // namespace engine
