@@ -30,7 +30,8 @@ public:
     void SetMode(RenderMode mode);
     Ref<Camera> WorldCamera() const { return Root()._camera; }
     void SetWorldCamera(Ref<Camera> camera);
-    /// The camera for screen conversions. Empty for an overlay, and for camera mode without a camera, which draws as one.
+    /// The camera for screen conversions. Empty for an overlay, and for camera mode without a camera, which draws as
+    /// one.
     Ref<Camera> EventCamera() const;
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance);
