@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <list>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Strings.h"
+#include "engine/net/Transfer.h"
+#include "engine/net/Url.h"
+
+namespace engine {
+namespace {
+
+/// A transfer in the shape that libcurl takes.
+class Exchange {
+public:
+    Exchange(std::shared_ptr<Transfer> transfer, const std::string& certificateFile) : _transfer(std::move(transfer)) {
+        const WebRequest& request = _transfer->request;
+        Set(CURLOPT_URL, request.url.c_str());
+        Set(CURLOPT_PROTOCOLS_STR, "http,https");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, ToLower(request.url).starts_with("https:") ? "https" : "http,https");
+        Set(CURLOPT_FOLLOWLOCATION, long{request.followRedirects});
+        Set(CURLOPT_MAXREDIRS, 16L);
+        Set(CURLOPT_NOSIGNAL, 1L);
+        Set(CURLOPT_TIMEOUT_MS, long{std::max(CeilToInt(request.timeout * 1000), 0)});
+        Set(CURLOPT_BUFFERSIZE, 256L * 1024);
+        Set(CURLOPT_ERRORBUFFER, _error.data());
+        Set(CURLOPT_HEADERFUNCTION, OnHeader);
+        Set(CURLOPT_HEADERDATA, this);
+        Set(CURLOPT_WRITEFUNCTION, OnBody);
+        Set(CURLOPT_WRITEDATA, this);
+        if (request.stallTimeout > 0) {
+            Set(CURLOPT_CONNECTTIMEOUT, long{request.stallTimeout});
+            Set(CURLOPT_LOW_SPEED_TIME, long{request.stallTimeout});
+            Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        }
+        if (request.rangeStart > 0)
+            Set(CURLOPT_RANGE, fmt::format("{}-", request.rangeStart).c_str());
+        if (!certificateFile.empty())
+            Set(CURLOPT_CAINFO, certificateFile.c_str());
+        if (IsLoopback(request.url))
+            Set(CURLOPT_PROXY, "");
+        SetMethod(request);
+        SetHeaders(request.headers);
+    }
+
+    CURL* Handle() const { return _handle.get(); }
+    bool IsCancelled() const { return _transfer->IsCancelled(); }
+
+    void Finish(CURLcode code) {
+        if (code != CURLE_OK)
+            _transfer->Fail(WebResponse::Result::ConnectionError, _error[0] ? _error.data() : curl_easy_strerror(code));
+        if (const char* next = Info<char*>(CURLINFO_REDIRECT_URL))
+            _transfer->response.redirectUrl = next;
+        _transfer->Finish();
+    }
+
+private:
+    template <class T>
+    void Set(CURLoption option, T value) {
+        curl_easy_setopt(Handle(), option, value);
+    }
+
+    template <class T>
+    T Info(CURLINFO info) const {
+        T value{};
+        curl_easy_getinfo(Handle(), info, &value);
+        return value;
+    }
+
+    void SetMethod(const WebRequest& request) {
+        if (request.method == "HEAD") {
+            Set(CURLOPT_NOBODY, 1L);
+        } else if (request.method != "GET") {
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            Set(CURLOPT_POSTFIELDS, request.body.data());
+            if (request.method != "POST")
+                Set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+    }
+
+    void SetHeaders(const WebHeaders& headers) {
+        curl_slist* lines = curl_slist_append(nullptr, "Expect:");
+        for (const auto& [name, value] : headers)  // "name:" would drop the header, so an empty one is "name;"
+            lines = curl_slist_append(lines, (Trim(value).empty() ? name + ";" : name + ": " + value).c_str());
+        _headers.reset(lines);
+        Set(CURLOPT_HTTPHEADER, lines);
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* self) {
+        const Exchange& exchange = *static_cast<Exchange*>(self);
+        WebResponse& response = exchange._transfer->response;
+        const std::string_view line(data, length);
+        if (line.starts_with("HTTP/"))  // each redirect begins another answer
+            response.headers.clear();
+        else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos)
+            response.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
+        response.status = static_cast<int>(exchange.Info<long>(CURLINFO_RESPONSE_CODE));
+        return length;
+    }
+
+    static std::size_t OnBody(char* data, std::size_t, std::size_t length, void* self) {
+        const Exchange& exchange = *static_cast<Exchange*>(self);
+        exchange._transfer->total = exchange.Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
+        return exchange._transfer->Receive({data, length}) ? length : CURL_WRITEFUNC_ERROR;
+    }
+
+    std::shared_ptr<Transfer> _transfer;
+    std::array<char, CURL_ERROR_SIZE> _error{};
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> _headers{nullptr, curl_slist_free_all};
+    std::unique_ptr<CURL, void (*)(CURL*)> _handle{curl_easy_init(), curl_easy_cleanup};
+};
+
+/// Drives all exchanges at once, so that they share their connections.
+class NetworkThread {
+public:
+    NetworkThread() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        _multi = curl_multi_init();
+        _thread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+    }
+
+    ~NetworkThread() {
+        _thread.request_stop();
+        curl_multi_wakeup(_multi);
+        _thread.join();
+        Drop([](const Exchange&) { return true; });
+        curl_multi_cleanup(_multi);
+    }
+
+    void Add(std::shared_ptr<Transfer> transfer) {
+        const std::scoped_lock lock(_mutex);
+        _arrivals.emplace_back(std::move(transfer), The<WebTrust>().certificateFile);
+        curl_multi_wakeup(_multi);
+    }
+
+private:
+    void Serve(const std::stop_token& stop) {
+        constexpr int CancelCheckMs = 100;
+        constexpr int IdleMs = 60'000;
+        while (!stop.stop_requested()) {
+            Admit();
+            Drop([](const Exchange& exchange) { return exchange.IsCancelled(); });
+            int count = 0;
+            curl_multi_perform(_multi, &count);
+            while (const CURLMsg* done = curl_multi_info_read(_multi, &count)) {
+                const auto exchange = std::ranges::find(_running, done->easy_handle, &Exchange::Handle);
+                exchange->Finish(done->data.result);
+                Drop([ended = &*exchange](const Exchange& each) { return &each == ended; });
+            }
+            curl_multi_poll(_multi, nullptr, 0, _running.empty() ? IdleMs : CancelCheckMs, nullptr);
+        }
+    }
+
+    void Admit() {
+        const std::scoped_lock lock(_mutex);
+        for (const Exchange& exchange : _arrivals)
+            curl_multi_add_handle(_multi, exchange.Handle());
+        _running.splice(_running.end(), _arrivals);
+    }
+
+    template <class Predicate>
+    void Drop(Predicate doomed) {
+        _running.remove_if([&](const Exchange& exchange) {
+            return doomed(exchange) && curl_multi_remove_handle(_multi, exchange.Handle()) == CURLM_OK;
+        });
+    }
+
+    CURLM* _multi = nullptr;
+    std::mutex _mutex;
+    std::list<Exchange> _arrivals;
+    std::list<Exchange> _running;
+    std::jthread _thread;
+};
+
+}  // namespace
+
+void SendOverHttp(std::shared_ptr<Transfer> transfer) {
+    The<NetworkThread>().Add(std::move(transfer));
+}
+
+}  // namespace engine

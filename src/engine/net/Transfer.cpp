@@ -1,0 +1,84 @@
+#include "engine/net/Transfer.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int PartialContent = 206;
+/// Anything longer belongs in a file.
+constexpr std::size_t LongestBody = std::size_t{512} << 20;
+
+}  // namespace
+
+bool Transfer::Receive(std::string_view bytes) {
+    const std::scoped_lock lock(_mutex);
+    if (_cancelled)
+        return false;
+    try {
+        Store(bytes);
+    } catch (const std::exception& error) {
+        Fail(WebResponse::Result::DataError, error.what());
+        return false;
+    }
+    received += std::ssize(bytes);
+    return true;
+}
+
+void Transfer::Store(std::string_view bytes) {
+    const bool isContent = response.status / 100 == 2;
+    if (isContent && request.onData)
+        request.onData(bytes);
+    else if (isContent && !request.downloadPath.empty())
+        WriteToFile(bytes);
+    else if (response.body.size() + bytes.size() <= LongestBody)
+        response.body += bytes;
+    else
+        throw Error("The answer is too long");
+}
+
+void Transfer::WriteToFile(std::string_view bytes) {
+    const std::string& path = request.downloadPath;
+    if (!_file) {
+        const bool resumes = response.status == PartialContent && request.rangeStart > 0;
+        if (resumes) {
+            if (!response.Header("Content-Range").starts_with(fmt::format("bytes {}-", request.rangeStart)) ||
+                std::cmp_less(std::filesystem::file_size(path), request.rangeStart))
+                throw Error("The answer does not continue {}", path);
+            std::filesystem::resize_file(path, request.rangeStart);
+        }
+        _file.reset(std::fopen(path.c_str(), resumes ? "abe" : "wbe"));
+        if (_file)
+            std::setbuf(_file.get(), nullptr);
+    }
+    if (!_file || (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, _file.get()) != 1))
+        throw Error("Cannot write {}: {}", path, std::generic_category().message(errno));
+}
+
+void Transfer::Fail(WebResponse::Result result, std::string error) {
+    if (!response.Succeeded())
+        return;
+    response.result = result;
+    response.error = std::move(error);
+}
+
+void Transfer::Finish() {
+    if (response.status >= 400)
+        Fail(WebResponse::Result::HttpError, fmt::format("HTTP {}", response.status));
+    if (response.Succeeded() && received == 0 && request.method != "HEAD")
+        Receive("");  // an empty answer still makes its file
+    const std::scoped_lock lock(_mutex);
+    _file.reset();
+    _finished = true;
+}
+
+void Transfer::Cancel() {
+    _cancelled = true;
+    const std::scoped_lock lock(_mutex);
+    _file.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/net/Web.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Strings.h"
+#include "engine/core/Threads.h"
+#include "engine/net/Transfer.h"
+#include "engine/net/Url.h"
+
+namespace engine {
+namespace {
+
+/// Reading this much takes no noticeable part of a frame, and less time than waking a thread and waiting for it.
+constexpr std::uintmax_t SmallFile = 2 << 20;
+
+struct WebTraffic {
+    int requests = 0;
+};
+
+void CarryFile(Transfer& transfer, const std::string& path) {
+    transfer.response.status = 200;
+    transfer.response.headers.emplace_back("Content-Length", std::to_string(transfer.total));
+    std::ifstream file(path, std::ios::binary);
+    std::string buffer(std::size_t{64} << 10, '\0');
+    for (bool wanted = transfer.request.method != "HEAD"; wanted && file;) {
+        file.read(buffer.data(), std::ssize(buffer));
+        wanted = transfer.Receive({buffer.data(), static_cast<std::size_t>(file.gcount())});
+    }
+    if (!file.is_open() || file.bad())
+        transfer.Fail(WebResponse::Result::ConnectionError, "Cannot read " + path);
+    transfer.Finish();
+}
+
+void Refuse(Transfer& transfer, std::string reason) {
+    transfer.Fail(WebResponse::Result::ConnectionError, std::move(reason));
+    transfer.Finish();
+}
+
+void SendToFile(const std::shared_ptr<Transfer>& transfer, const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return Refuse(*transfer, fmt::format("Cannot read {}: {}", path, error.message()));
+    transfer->total = static_cast<std::int64_t>(size);
+    if (size <= SmallFile)
+        CarryFile(*transfer, path);
+    else
+        PostToThreadPool([transfer, path] { CarryFile(*transfer, path); });
+}
+
+void Send(const std::shared_ptr<Transfer>& transfer) {
+    const WebRequest& request = transfer->request;
+    const auto breaksLine = [](std::string_view text) { return text.find_first_of({"\r\n\0", 3}) != text.npos; };
+    const auto isBroken = [&](const auto& header) { return breaksLine(header.first) || breaksLine(header.second); };
+    if (breaksLine(request.url) || breaksLine(request.method) || std::ranges::any_of(request.headers, isBroken))
+        Refuse(*transfer, "The request holds a line break");
+    else if (const std::optional<std::string> path = PathOfAddress(request.url))
+        SendToFile(transfer, *path);
+    else
+        SendOverHttp(transfer);
+}
+
+}  // namespace
+
+WebRequest WebRequest::Post(std::string address, std::string content, std::string contentType) {
+    WebRequest request(std::move(address));
+    request.method = "POST";
+    request.body = std::move(content);
+    request.headers.emplace_back("Content-Type", std::move(contentType));
+    return request;
+}
+
+std::string WebResponse::Header(std::string_view name) const {
+    const auto found =
+        std::ranges::find(headers, ToLower(name), [](const auto& header) { return ToLower(header.first); });
+    return found == headers.end() ? "" : found->second;
+}
+
+Task<WebResponse> Fetch(WebRequest request) {
+    // The callback may hold script values, which must not end on the network thread.
+    const auto onProgress = std::exchange(request.onProgress, nullptr);
+    const auto transfer = std::make_shared<Transfer>(std::move(request));
+    ++The<WebTraffic>().requests;
+    const ScopeExit end([&transfer] {
+        transfer->Cancel();
+        --The<WebTraffic>().requests;
+    });
+    Send(transfer);
+
+    std::int64_t reported = 0;
+    for (bool finished = false; !finished;) {
+        co_await NextFrame();
+        finished = transfer->IsFinished();
+        if (const std::int64_t received = transfer->received; onProgress && received != reported)
+            onProgress(reported = received, transfer->total);
+    }
+    co_return std::move(transfer->response);
+}
+
+bool IsWebBusy() {
+    return The<WebTraffic>().requests > 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Task.h"
+
+namespace engine {
+
+using WebHeaders = std::vector<std::pair<std::string, std::string>>;
+
+/// An HTTP or HTTPS request, or the reading of a "file://" address.
+struct WebRequest {
+    explicit WebRequest(std::string address, double timeoutSeconds = 0)
+        : url(std::move(address)), timeout(timeoutSeconds) {}
+    static WebRequest Post(std::string address, std::string content, std::string contentType);
+
+    std::string url;
+    std::string method = "GET";
+    /// A line break in a name or a value fails the request.
+    WebHeaders headers;
+    std::string body;
+    /// In real seconds, for the whole request; 0 is no limit.
+    double timeout = 0;
+    /// For how many real seconds nothing may arrive; 0 is no limit.
+    int stallTimeout = 0;
+    /// Never from HTTPS to HTTP. When off, a redirect is a success that has a `redirectUrl`.
+    bool followRedirects = true;
+    /// Asks for the content from this byte on. A server that does so answers 206, and any other sends it all.
+    std::int64_t rangeStart = 0;
+
+    /// Writes a successful answer to this file in place of `body`. With status 206 the first `rangeStart` bytes stay.
+    std::string downloadPath;
+    /// Takes a successful answer piece by piece in place of `body`. It runs on another thread, but never once the
+    /// request has ended. An exception fails the request.
+    std::function<void(std::string_view bytes)> onData;
+    /// At most once a frame, with the bytes of this answer so far, and its length or -1.
+    std::function<void(std::int64_t received, std::int64_t total)> onProgress;
+};
+
+struct WebResponse {
+    enum class Result {
+        Success,
+        ConnectionError,  ///< no whole answer came: a bad address or certificate, a time-out, a dropped connection
+        HttpError,        ///< a status of 400 or more; `body` is the error page
+        DataError,        ///< the answer could not be stored
+    };
+
+    bool Succeeded() const { return result == Result::Success; }
+    /// Whatever the case of the name; empty when there is none.
+    std::string Header(std::string_view name) const;
+
+    Result result = Result::Success;
+    int status = 0;
+    std::string error;
+    WebHeaders headers;
+    std::string body;
+    std::string redirectUrl;
+};
+
+/// Sends a request and answers in a later frame; failures are answers too. Stopping the routine that awaits it cancels
+/// the request.
+Task<WebResponse> Fetch(WebRequest request);
+
+/// Whether a request is on its way.
+bool IsWebBusy();
+
+/// Certificates are always verified: against the system's authorities, or against those of this PEM file.
+struct WebTrust {
+    std::string certificateFile;
+};
+
+}  // namespace engine
