@@ -106,8 +106,8 @@ void detail::PushShared(lua_State* L, std::shared_ptr<Shared> shared) {
     LuaState::Of(L).Classes().PushInstance(L, instance, nullptr, std::move(shared));
 }
 
-void detail::PushClosure(lua_State* L, lua_CFunction call, std::shared_ptr<void> callback) {
-    lua_pushliteral(L, "callback");
+void detail::PushClosure(lua_State* L, std::string_view name, lua_CFunction call, std::shared_ptr<void> callback) {
+    Push(L, name);
     PushShared(L, std::make_shared<Boxed<std::shared_ptr<void>>>(std::move(callback)));
     lua_pushcclosure(L, call, 2);
 }

@@ -460,7 +460,7 @@ struct ScriptCallback {
 };
 
 /// Pushes a script function that runs `call`, which finds `callback` again with `CallbackOfClosure`.
-void PushClosure(lua_State* L, lua_CFunction call, std::shared_ptr<void> callback);
+void PushClosure(lua_State* L, std::string_view name, lua_CFunction call, std::shared_ptr<void> callback);
 void* CallbackOfClosure(lua_State* L);
 
 }  // namespace detail
@@ -487,7 +487,7 @@ struct Stack<std::function<Result(Parameters...)>> {
         else if (const Callback* script = function.template target<Callback>())
             script->function->Push(L);
         else
-            detail::PushClosure(L, call, std::make_shared<Function>(function));
+            detail::PushClosure(L, "callback", call, std::make_shared<Function>(function));
     }
 };
 

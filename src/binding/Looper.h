@@ -1,0 +1,28 @@
+#pragma once
+
+#include "binding/LuaValue.h"
+#include "engine/scene/Component.h"
+
+namespace binding {
+
+/// Runs the binding's own start-up script, "tolua.lua", through the state's reader.
+void StartRuntime(LuaState& lua);
+
+/// Advances the scripts' update, late-update and fixed-update lists, which the start-up script keeps in `Frame`.
+class Looper final : public engine::Component {
+public:
+    void Attach(LuaState& lua);
+
+    void OnFixedUpdate() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
+private:
+    using Advance = std::function<void(float delta, float unscaledDelta)>;
+
+    Advance _fixedUpdate;
+    Advance _update;
+    Advance _lateUpdate;
+};
+
+}  // namespace binding
