@@ -29,6 +29,7 @@ local P = {require = require, collect = collectgarbage}
 
 function P.get(t, key) return t[key] end
 function P.set(t, key, value) t[key] = value end
+function P.append(list, value) list[#list + 1] = value end
 
 function P.global(path)
     local value = globals

@@ -63,6 +63,11 @@ void LuaTable::Set(std::string_view key, const Value& value) const {
         _reference->State()->CallPrelude("set", {*this, key, value});
 }
 
+void LuaTable::Append(const Value& value) const {
+    if (*this)
+        _reference->State()->CallPrelude("append", {*this, value});
+}
+
 Value ToData(const Value& value) {
     const LuaTable table(value);
     if (!table)

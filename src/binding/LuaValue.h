@@ -62,6 +62,7 @@ public:
     /// As a script would read and write it, metatables included.
     engine::Value Get(std::string_view key) const;
     void Set(std::string_view key, const engine::Value& value) const;
+    void Append(const engine::Value& value) const;
     LuaFunction Function(std::string_view key) const { return LuaFunction(Get(key)); }
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Strings.h"
+#include "engine/net/BlockingFetch.h"
 #include "engine/net/Transfer.h"
 #include "engine/net/Url.h"
 
@@ -176,6 +177,34 @@ private:
 };
 
 }  // namespace
+
+WebResponse BlockingFetch::Run(const std::stop_token& stop) const {
+    std::shared_ptr<Transfer> transfer;
+    WebRequest sent = request;
+    if (onData)
+        sent.onData = [&](std::string_view bytes) { onData(transfer->response, bytes); };
+    transfer = std::make_shared<Transfer>(std::move(sent));
+
+    Exchange exchange(transfer, trust.certificateFile);
+    const std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(curl_multi_init(), curl_multi_cleanup);
+    const std::stop_callback wake(stop, [&] { curl_multi_wakeup(multi.get()); });
+    const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
+    curl_multi_add_handle(multi.get(), exchange.Handle());
+    for (int count = 0; !transfer->IsFinished();) {
+        curl_multi_perform(multi.get(), &count);
+        const bool unanswered = answerTimeout.count() > 0 && transfer->response.status == 0;
+        if (const CURLMsg* done = curl_multi_info_read(multi.get(), &count))
+            exchange.Finish(done->data.result);
+        else if (stop.stop_requested())
+            exchange.Finish(CURLE_ABORTED_BY_CALLBACK);
+        else if (unanswered && std::chrono::steady_clock::now() > deadline)
+            exchange.Finish(CURLE_OPERATION_TIMEDOUT);
+        else
+            curl_multi_poll(multi.get(), nullptr, 0, unanswered ? 20 : 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), exchange.Handle());
+    return std::move(transfer->response);
+}
 
 void SendOverHttp(std::shared_ptr<Transfer> transfer) {
     The<NetworkThread>().Add(std::move(transfer));
