@@ -16,8 +16,6 @@ inline constexpr std::string_view Default = "Default";
 /// Drains the colour, by "_GreyAmount" (1 unless set).
 inline constexpr std::string_view Grey = "Grey";
 inline constexpr std::string_view Additive = "Additive";
-/// Draws from a font's atlas.
-inline constexpr std::string_view Glyphs = "Glyphs";
 }  // namespace shaders
 
 /// A shader's name and the values of its properties. A shader of an unknown name draws as the default one.

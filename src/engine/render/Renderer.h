@@ -33,6 +33,8 @@ public:
 
     /// Comes before a frame is read, so that changes since the last frame show in it.
     Event<> onBeforeRead;
+    /// The last moment at which the scene may change; a `Collect` listener must leave it alone.
+    Event<> onBeforeRecord;
 
 private:
     void RecordPass(const Camera* camera, const DrawList::Pass& pass);

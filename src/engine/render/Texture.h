@@ -43,7 +43,7 @@ public:
     Color Sample(Vec2 uv) const;
     /// Ignored outside the picture.
     void SetPixel(int x, int y, Color32 color);
-    std::span<const Color32> Pixels() const { return _pixels; }
+    std::span<const Color32> Pixels() const;
     std::span<Color32> EditPixels() { return EditRows(0, Height()); }
     /// Only these rows are uploaded again.
     std::span<Color32> EditRows(int first, int count);
@@ -59,8 +59,12 @@ public:
 private:
     friend class Gpu;
 
+    /// Frees the pixels if they can be decoded again: few pictures are ever read once the GPU has them.
+    void DropPixels() const;
+
     Vec2i _size;
-    std::vector<Color32> _pixels;
+    mutable std::vector<Color32> _pixels;
+    std::string _file;  ///< what it was decoded from, until it is edited
     /// The rows that the GPU has not seen yet: the first, and one past the last.
     mutable Vec2i _staleRows;
     mutable std::shared_ptr<struct GpuTexture> _onGpu;

@@ -22,12 +22,15 @@ public:
         Graphic* graphic;
         Canvas* canvas;  ///< the nearest above it
         int scope;
+        int run;
     };
 
     Canvases();
 
     /// The enabled graphics under enabled canvases, from back to front. Good until the scene changes.
     std::span<const Entry> DrawOrder();
+    /// Has the order, and each graphic's canvas, groups and clips, worked out again when they are next needed.
+    void InvalidateOrder() { _orderIsStale = true; }
     /// Fits the canvases, raises `onForceLayout` and rebuilds the meshes now, without waiting for the frame's end.
     void ForceUpdate();
     /// How many meshes have been built so far.
@@ -42,9 +45,8 @@ public:
 
 private:
     friend class Canvas;
-    friend class CanvasGroup;
+    friend class GlyphAtlas;
     friend class Graphic;
-    friend class RectClip;
 
     /// A branch of the hierarchy in which the fading and the clipping are the same. Parents come before children.
     struct Scope {
@@ -52,7 +54,8 @@ private:
         CanvasGroup* group = nullptr;
         RectClip* clip = nullptr;
         bool escapesClips = false;
-        Ref<Camera> camera;
+        bool clipped = false;
+        Canvas* canvas = nullptr;
         float alpha = 1;
         std::optional<Rect> clipRect;
     };
@@ -60,18 +63,20 @@ private:
     /// The entries of one canvas that sorts by itself.
     struct Run {
         Canvas* canvas;
+        const Canvas* root;
+        int found = 0;  ///< its place in the hierarchy's order, which is what `Entry::run` holds
         std::size_t first = 0;
         std::size_t count = 0;
     };
 
-    void InvalidateOrder() { _orderIsStale = true; }
     void FitAll();
     void Rebuild();
+    void RebuildMeshes();
+    bool IsOrderStale() const;
     void RefreshOrder();
-    void FindSorters(Node& node, bool underCanvas);
-    void Gather(Node& node, const Canvas& sorter, Canvas* canvas, int scope);
-    int OpenScopes(Node& node, int scope);
-    int InheritedScope(const Canvas& sorter);
+    /// `place` is what a graphic on the node's parent would get.
+    void Gather(const Node& node, Entry place);
+    void SortRuns();
     void UpdateScopes();
     void Collect(const Camera* camera, DrawList& list);
 
@@ -84,6 +89,8 @@ private:
     std::uint64_t _hierarchyVersion = 0;
     std::int64_t _rebuildCount = 0;
     bool _orderIsStale = true;
+    bool _scopesAreFresh = false;
+    bool _glyphsAreStale = false;
 };
 
 }  // namespace engine

@@ -65,8 +65,6 @@ protected:
     virtual void OnPopulateMesh(VertexList& mesh);
     /// Comes when the mesh effects have had their turn.
     virtual void OnMeshRebuilt(VertexList& /*mesh*/) {}
-    /// Comes when the graphic has got another canvas, or its canvas another scale.
-    virtual void OnCanvasScaleChanged() {}
 
     /// Sets a field that the mesh depends on, and tells whether that changed it.
     template <class T>
@@ -78,15 +76,14 @@ protected:
         return true;
     }
 
-    /// The mesh is made of a font's glyphs, which are kept on whole pixels.
+    /// The mesh is made of a font's glyphs, which are kept on whole pixels and made anew for another scale.
     bool _drawsGlyphs = false;
 
 private:
-    friend class Canvas;
     friend class Canvases;
 
     void Rebuild();
-    void NoteCanvasScale(float scale);
+    void JoinCanvas(float scale, Ref<Camera> camera, bool underClip);
     void Draw(DrawList& list, float alpha, bool overlay) const;
 
     VertexList _mesh;

@@ -59,7 +59,6 @@ protected:
 
     void OnPopulateMesh(VertexList& mesh) override;
     void OnMeshRebuilt(VertexList& mesh) override;
-    void OnCanvasScaleChanged() override { Graphic::SetVerticesDirty(); }
 
 private:
     template <class T>

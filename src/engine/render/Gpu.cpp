@@ -1,0 +1,238 @@
+#include "engine/render/Gpu.h"
+
+#include <cstddef>
+
+#include <GLES3/gl3.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+struct GpuTexture {
+    ~GpuTexture() {
+        if (context.expired())
+            return;
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteTextures(1, &id);
+    }
+
+    std::weak_ptr<bool> context;
+    GLuint id = 0;
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    std::optional<std::pair<FilterMode, WrapMode>> sampling;
+    bool hasMipmaps = false;
+};
+
+namespace {
+
+/// Deeper levels would blend the neighbours in an atlas.
+constexpr int DeepestMipmap = 2;
+
+Color32 Premultiplied(Color32 pixel) {
+    return pixel.a == 255 ? pixel : pixel * Color32(pixel.a, pixel.a, pixel.a);
+}
+
+Color32 Straight(Color32 pixel) {
+    const Color color = pixel.ToColor();
+    return pixel.a == 0 ? pixel : Color32((color * (1 / color.a)).WithAlpha(color.a));
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): as GL wants it
+}
+
+void SetSampling(FilterMode filter, WrapMode wrap) {
+    const GLint magnify = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : magnify);
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, axis, wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+void Switch(GLenum capability, bool on) {
+    (on ? glEnable : glDisable)(capability);
+}
+
+void Select(GLuint framebuffer, Vec2i size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void Clear(Color color) {
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Scissor(const Rect& clip, Vec2 scale) {
+    const auto pixel = [&](Vec2 point) {
+        return glm::clamp(Vec2i(RoundToInt(point.x * scale.x), RoundToInt(point.y * scale.y)), 0, Texture::LongestSide);
+    };
+    const Vec2i min = pixel(clip.Min());
+    const Vec2i size = glm::max(pixel(clip.Max()) - min, 0);
+    glScissor(min.x, min.y, size.x, size.y);
+}
+
+template <class T>
+void Stream(GLenum buffer, std::span<const T> data) {
+    glBufferData(buffer, static_cast<GLsizeiptr>(data.size_bytes()), data.data(), GL_STREAM_DRAW);
+}
+
+}  // namespace
+
+Gpu::Gpu() {
+    if (!Engine::Current().Find<GlContext>())
+        Engine::Current().Provide<GlContext>(GlContext::CreateOffscreen());
+
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    using Vertex = DrawList::Vertex;
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    for (const GLuint attribute : {0, 1, 2})
+        glEnableVertexAttribArray(attribute);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_LEQUAL);
+}
+
+GpuTexture& Gpu::Bind(const Texture& texture) {
+    if (texture._onGpu && !texture._onGpu->context.expired()) {
+        glBindTexture(GL_TEXTURE_2D, texture._onGpu->id);
+    } else {
+        texture._onGpu = std::make_shared<GpuTexture>();
+        texture._onGpu->context = _alive;
+        glGenTextures(1, &texture._onGpu->id);
+        glBindTexture(GL_TEXTURE_2D, texture._onGpu->id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, DeepestMipmap);
+        SetSampling(texture.filter, texture.wrap);  // first, so that the driver knows whether to leave room for mipmaps
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        texture._staleRows = {0, texture.Height()};
+    }
+
+    GpuTexture& onGpu = *texture._onGpu;
+    if (texture._staleRows.x < texture._staleRows.y) {
+        Upload(texture);
+        onGpu.hasMipmaps = false;
+    }
+    if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
+        SetSampling(texture.filter, texture.wrap);
+    if (texture.filter == FilterMode::Trilinear && !std::exchange(onGpu.hasMipmaps, true))
+        glGenerateMipmap(GL_TEXTURE_2D);
+    return onGpu;
+}
+
+// Premultiplied, so that filtering does not bleed the colour of transparent pixels into the edges.
+void Gpu::Upload(const Texture& texture) {
+    constexpr int StripRows = 64;
+    const auto width = static_cast<std::size_t>(texture.Width());
+    const Vec2i stale = std::exchange(texture._staleRows, {});
+    for (int row = stale.x; row < stale.y; row += StripRows) {
+        const int rows = std::min(StripRows, stale.y - row);
+        _strip.resize(rows * width);
+        std::ranges::transform(texture.Pixels().subspan(row * width, _strip.size()), _strip.begin(), Premultiplied);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, texture.Width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, _strip.data());
+    }
+    texture.DropPixels();
+}
+
+unsigned Gpu::FramebufferOf(const RenderTexture* texture) {
+    if (!texture)
+        return 0;
+    GpuTexture& onGpu = Bind(*texture);
+    onGpu.hasMipmaps = false;
+    if (onGpu.framebuffer != 0)
+        return onGpu.framebuffer;
+
+    glGenFramebuffers(1, &onGpu.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, onGpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, onGpu.id, 0);
+    if (texture->DepthBits() > 0) {
+        glGenRenderbuffers(1, &onGpu.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, onGpu.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, texture->DepthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                              texture->Width(), texture->Height());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, onGpu.depth);
+    }
+    return onGpu.framebuffer;
+}
+
+void Gpu::DrawTextures(const DrawList& list) {
+    Stream(GL_ARRAY_BUFFER, list.Vertices());
+    Stream(GL_ELEMENT_ARRAY_BUFFER, list.Indices());
+    for (const DrawList::Pass& pass : list.Passes()) {
+        if (!pass.target)
+            continue;
+        Select(FramebufferOf(pass.target), pass.target->Size());
+        DrawPass(list, pass, Vec2(1));
+    }
+}
+
+void Gpu::Draw(const DrawList& list, const RenderTexture* screen) {
+    DrawTextures(list);
+
+    const auto seenByCamera = [](const DrawList::Pass& pass) { return !pass.target && !pass.overlay; };
+    const Vec2i size = The<Screen>().Size();
+    const Vec2i scaled = glm::clamp(Vec2i(Vec2(size) * The<Screen>().RenderScale()), 1, Texture::LongestSide);
+    if (scaled == size || std::ranges::none_of(list.Passes(), seenByCamera))
+        _scaled.reset();
+    else if (!_scaled || _scaled->_size != scaled)
+        _scaled = std::make_unique<RenderTexture>(scaled.x, scaled.y, 16);
+
+    const GLuint output = FramebufferOf(screen);
+    Select(_scaled ? FramebufferOf(_scaled.get()) : output, _scaled ? scaled : size);
+    Clear(Color::Black());
+    for (const DrawList::Pass& pass : list.Passes())
+        if (seenByCamera(pass))
+            DrawPass(list, pass, _scaled ? Vec2(scaled) / Vec2(size) : Vec2(1));
+    if (_scaled) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+        glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        Select(output, size);
+    }
+    for (const DrawList::Pass& pass : list.Passes())
+        if (pass.overlay)
+            DrawPass(list, pass, Vec2(1));
+}
+
+void Gpu::DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale) {
+    const auto batches = list.Batches().subspan(pass.firstBatch, pass.batchCount);
+    if (pass.clear)
+        Clear(pass.target ? *pass.clear : pass.clear->WithAlpha(1));
+    if (std::ranges::any_of(batches, [](const DrawList::Batch& batch) { return batch.state.solid; }))
+        glClear(GL_DEPTH_BUFFER_BIT);
+
+    for (const DrawList::Batch& batch : batches) {
+        const DrawList::State& state = batch.state;
+        const Texture* texture = state.texture || !state.material ? state.texture : state.material->GetTexture().get();
+        Bind(texture ? *texture : _white);
+        _shaders.Use(state, pass.worldToClip);
+        Switch(GL_DEPTH_TEST, state.solid);
+        Switch(GL_SCISSOR_TEST, state.clip.has_value());
+        if (state.clip)
+            Scissor(*state.clip, scale);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       Offset(batch.firstIndex * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Gpu::Read(RenderTexture& texture, Alpha alpha) {
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(&texture));
+    glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, texture._pixels.data());
+    for (Color32& pixel : texture._pixels)
+        if (pixel.a != 255)
+            pixel = alpha == Alpha::Opaque ? Color32(pixel.r, pixel.g, pixel.b) : Straight(pixel);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/window/MainLoop.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::duration<float> FrameTime(1.0f / 60);
+
+/// Turns SIGINT and SIGTERM into a request while it lives. A second signal ends a run that is stuck.
+class QuitSignals {
+public:
+    QuitSignals() {
+        _raised = false;
+        struct sigaction action {};
+        action.sa_handler = [](int) { _raised = true; };
+        action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
+        sigaction(SIGINT, &action, &_interrupt);
+        sigaction(SIGTERM, &action, &_terminate);
+    }
+    ~QuitSignals() {
+        sigaction(SIGINT, &_interrupt, nullptr);
+        sigaction(SIGTERM, &_terminate, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    bool Raised() const { return _raised; }
+
+private:
+    static inline std::atomic<bool> _raised;
+    struct sigaction _interrupt {};
+    struct sigaction _terminate {};
+};
+
+/// Keeps to 60 frames a second where the display does not already.
+class Pacer {
+public:
+    /// Sleeps until the next frame is due, and tells the seconds since the last.
+    float Wait() {
+        std::this_thread::sleep_until(_due);
+        const Clock::time_point now = Clock::now();
+        const auto step = std::chrono::duration_cast<Clock::duration>(FrameTime);
+        _due = std::max(_due + step, now + step / 2);  // a late frame is not made up for by a burst
+        const std::optional<Clock::time_point> last = std::exchange(_last, now);
+        return last ? std::chrono::duration<float>(now - *last).count() : FrameTime.count();
+    }
+
+private:
+    Clock::time_point _due = Clock::now();
+    std::optional<Clock::time_point> _last;
+};
+
+}  // namespace
+
+void RunMainLoop(long long frames, const std::string& screenshotPath) {
+    Engine& engine = Engine::Current();
+    const QuitSignals signals;
+    std::shared_ptr<Window> window;
+    if (!The<Environment>().headless) {
+        window = std::make_shared<Window>();
+        engine.Provide<GlContext>(window);
+    }
+
+    Pacer pacer;
+    for (long long frame = 0; (frames <= 0 || frame < frames) && !engine.QuitRequested() && !signals.Raised(); ++frame) {
+        if (!window) {
+            engine.Step(FrameTime.count());
+            continue;
+        }
+        const float seconds = pacer.Wait();
+        window->PumpEvents();
+        engine.Step(seconds);
+        window->Present();
+    }
+    if (!screenshotPath.empty())
+        ReplaceFile(screenshotPath, The<Renderer>().Capture()->EncodePng());
+}
+
+}  // namespace engine

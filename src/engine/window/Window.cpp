@@ -1,0 +1,203 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Clipboard.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+
+class DesktopClipboard final : public Clipboard {
+public:
+    std::string GetText() const override {
+        const std::unique_ptr<char, void (*)(void*)> text(SDL_GetClipboardText(), SDL_free);
+        return text ? text.get() : "";
+    }
+    void SetText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+};
+
+/// The same shape, no larger than the desktop has room for.
+Vec2i FitToDesktop(Vec2 size, int display) {
+    constexpr int TitleBar = 48;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(display, &desktop) != 0 || desktop.h <= TitleBar)
+        return size;
+    const Vec2 room = Vec2(desktop.w, desktop.h - TitleBar) / size;
+    return glm::max(glm::round(size * std::min({1.0f, room.x, room.y})), 1.0f);
+}
+
+std::optional<MouseButton> ButtonOf(int button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return std::nullopt;
+    }
+}
+
+void PushKey(const SDL_KeyboardEvent& event) {
+    struct Binding {
+        SDL_Keycode code;
+        Key key;
+        bool needsControl = false;
+    };
+    static constexpr Binding Bindings[] = {
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter}, {SDLK_TAB, Key::Tab}, {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_DELETE, Key::Delete}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_HOME, Key::Home},
+        {SDLK_END, Key::End}, {SDLK_a, Key::SelectAll, true}, {SDLK_c, Key::Copy, true},
+        {SDLK_x, Key::Cut, true}, {SDLK_v, Key::Paste, true},
+    };
+    const Binding* binding = std::ranges::find(Bindings, event.keysym.sym, &Binding::code);
+    if (binding == std::end(Bindings))
+        return;
+    // A shortcut's letter may be let go after the control key.
+    const bool down = event.state == SDL_PRESSED;
+    const bool control = (event.keysym.mod & KMOD_CTRL) != 0;
+    if (!binding->needsControl || control || (!down && The<Input>().IsHeld(binding->key)))
+        The<Input>().PushKey(binding->key, down);
+}
+
+[[noreturn]] void FailToOpen() {
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    throw Error("The window cannot be opened: {}", reason);
+}
+
+}  // namespace
+
+Window::Window() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        FailToOpen();
+    // Left to itself SDL falls back on a window that nobody can see.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen" && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        SDL_SetError("there is no display; --headless needs none");
+        FailToOpen();
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+    const Vec2i size = FitToDesktop(The<Screen>().Size(), 0);
+    _window = SDL_CreateWindow("Quillaban", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    if (!_context)
+        FailToOpen();
+    SDL_GL_SetSwapInterval(1);
+    ReportSize();
+    Engine::Current().Provide<Clipboard>(std::make_shared<DesktopClipboard>());
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    SDL_Quit();
+}
+
+void Window::PumpEvents() {
+    FollowScreen();
+    if (const bool wanted = The<Input>().wantsText; wanted != (SDL_IsTextInputActive() == SDL_TRUE))
+        (wanted ? SDL_StartTextInput : SDL_StopTextInput)();
+    (The<Screen>().neverSleep ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
+    for (SDL_Event event; SDL_PollEvent(&event) != 0;)
+        Handle(event);
+}
+
+void Window::Present() {
+    if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0)
+        return;
+    The<Renderer>().DrawToWindow();
+    SDL_GL_SwapWindow(_window);
+}
+
+void Window::FollowScreen() {
+    if (The<Screen>().Size() == _reportedSize)
+        return;
+    Vec2i points;
+    SDL_GetWindowSize(_window, &points.x, &points.y);
+    points = FitToDesktop(The<Screen>().Size() * Vec2(points) / _reportedSize, SDL_GetWindowDisplayIndex(_window));
+    SDL_SetWindowSize(_window, points.x, points.y);
+    ReportSize();
+}
+
+void Window::ReportSize() {
+    Vec2i pixels;
+    SDL_GL_GetDrawableSize(_window, &pixels.x, &pixels.y);
+    The<Screen>().Resize(pixels.x, pixels.y);
+    _reportedSize = The<Screen>().Size();
+}
+
+Vec2 Window::ToScreen(int x, int y) const {
+    Vec2i points;
+    SDL_GetWindowSize(_window, &points.x, &points.y);
+    return (Vec2(x, points.y - 1 - y) + 0.5f) * _reportedSize / Vec2(points);
+}
+
+void Window::Handle(const SDL_Event& event) {
+    Input& input = The<Input>();
+    switch (event.type) {
+        case SDL_QUIT: Engine::Current().Quit(); break;
+        case SDL_WINDOWEVENT: HandleWindow(event.window.event); break;
+        case SDL_MOUSEMOTION: input.PushMouseMove(ToScreen(event.motion.x, event.motion.y)); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (const std::optional<MouseButton> button = ButtonOf(event.button.button))
+                input.PushMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN,
+                                      ToScreen(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEWHEEL: input.PushWheel({event.wheel.preciseX, event.wheel.preciseY}); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: HandleFinger(event); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: PushKey(event.key); break;
+        case SDL_TEXTINPUT: input.PushText(event.text.text); break;
+        default: break;
+    }
+}
+
+void Window::HandleWindow(int change) {
+    Engine& engine = Engine::Current();
+    switch (change) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: ReportSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocused(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: engine.SetPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: engine.SetPaused(false); break;
+        default: break;
+    }
+}
+
+void Window::HandleFinger(const SDL_Event& event) {
+    const SDL_TouchFingerEvent& touch = event.tfinger;
+    if (SDL_GetTouchDeviceType(touch.touchId) != SDL_TOUCH_DEVICE_DIRECT)
+        return;  // a touchpad moves the mouse
+
+    const bool began = event.type == SDL_FINGERDOWN;
+    const bool ended = event.type == SDL_FINGERUP;
+    const std::optional<std::int64_t> id = touch.fingerId;
+    auto slot = std::ranges::find(_fingers, began ? std::nullopt : id);
+    if (slot == _fingers.end()) {
+        if (!began)
+            return;
+        slot = _fingers.emplace(slot);
+    }
+    *slot = ended ? std::nullopt : id;
+    const TouchPhase phase = began ? TouchPhase::Began : ended ? TouchPhase::Ended : TouchPhase::Moved;
+    The<Input>().PushTouch(static_cast<int>(slot - _fingers.begin()), phase, Vec2(touch.x, 1 - touch.y) * _reportedSize);
+}
+
+}  // namespace engine

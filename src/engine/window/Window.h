@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GlContext.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+/// The desktop's window. It shows the `Screen`, and hands what the player does to `Input` and the engine.
+class Window final : public GlContext {
+public:
+    /// As large as the screen, or smaller if the desktop is. Throws when there is no display.
+    Window();
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void PumpEvents();
+    /// Draws the frame and shows it, unless the window is minimised.
+    void Present();
+
+private:
+    void FollowScreen();
+    void ReportSize();
+    void Handle(const SDL_Event& event);
+    void HandleWindow(int change);
+    void HandleFinger(const SDL_Event& event);
+    Vec2 ToScreen(int x, int y) const;
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    Vec2 _reportedSize;
+    /// The system's ids of the fingers that are down; a finger's place here is its number.
+    std::vector<std::optional<std::int64_t>> _fingers;
+};
+
+}  // namespace engine
