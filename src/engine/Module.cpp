@@ -3,12 +3,24 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Bundle.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Loaders.h"
+#include "engine/ui/MeshEffect.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectClip.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
 void RegisterTypes(TypeRegistry& types) {
     types.Add<TextAsset, BundleManifest>();
+    types.Add<Camera, Material, Sprite>();
+    types.Add<Canvas, CanvasGroup, CanvasScaler, Graphic, Image, RawImage, RectClip, Shadow, Text>();
+    AddDrawingLoaders(The<Assets>());
     types.Add<AudioGroup, AudioListener, AudioSource>();
     AudioClip::AddLoaders(The<Assets>());
 }

@@ -112,7 +112,8 @@ std::shared_ptr<Texture> Texture::Crop(int x, int y, int width, int height) cons
 
 std::string Texture::EncodePng() const {
     std::string file;
-    if (!stbi_write_png_to_func(AppendTo, &file, Width(), Height(), Channels, Flipped(Pixels().data(), _size).data(), 0))
+    if (!stbi_write_png_to_func(AppendTo, &file, Width(), Height(), Channels, Flipped(Pixels().data(), _size).data(),
+                                0))
         throw Error("The image cannot be encoded as PNG");
     return file;
 }

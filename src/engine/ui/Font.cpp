@@ -123,7 +123,8 @@ Font::Picture Font::Draw(std::uint32_t glyph, const Look& look) {
     FT_Outline& shape = face->glyph->outline;
     const float em = look.size * Subpixels;
     const double scale = _face->Ems(1) * em * FixedOne;
-    const FT_Matrix toPixels{RoundToInt(scale), look.italic ? RoundToInt(scale * ItalicSlant) : 0, 0, RoundToInt(scale)};
+    const FT_Matrix toPixels{RoundToInt(scale), look.italic ? RoundToInt(scale * ItalicSlant) : 0, 0,
+                             RoundToInt(scale)};
     FT_Outline_Transform(&shape, &toPixels);
     if (look.bold) {
         FT_Outline_EmboldenXY(&shape, RoundToInt(em * BoldWidening), RoundToInt(em * BoldHeightening));

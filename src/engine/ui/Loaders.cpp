@@ -17,7 +17,8 @@ void AddDrawingLoaders(Assets& assets) {
         });
     }
     for (const char* suffix : {".ttf", ".ttc", ".otf"})
-        assets.AddLoader(suffix, [](AssetSource::File file, AssetSource&) { return std::make_shared<Font>(std::move(file.bytes)); });
+        assets.AddLoader(
+            suffix, [](AssetSource::File file, AssetSource&) { return std::make_shared<Font>(std::move(file.bytes)); });
     assets.AddLoader(".sprite", [](const AssetSource::File& file, AssetSource& source) {
         FieldReader reader;
         reader.source = &source;

@@ -11,12 +11,12 @@ using Kind = StyledCharacter::Kind;
 constexpr float LargestSize = 4096;
 
 constexpr std::pair<std::string_view, std::string_view> ColorNames[] = {
-    {"aqua", "#0ff"},       {"black", "#000"},   {"blue", "#00f"},      {"brown", "#a52a2a"},
-    {"clear", "#0000"},     {"cyan", "#0ff"},    {"darkblue", "#0000a0"}, {"fuchsia", "#f0f"},
-    {"gray", "#808080"},    {"green", "#008000"}, {"grey", "#808080"},  {"lightblue", "#add8e6"},
-    {"lime", "#0f0"},       {"magenta", "#f0f"}, {"maroon", "#800000"}, {"navy", "#000080"},
-    {"olive", "#808000"},   {"orange", "#ffa500"}, {"purple", "#800080"}, {"red", "#f00"},
-    {"silver", "#c0c0c0"},  {"teal", "#008080"}, {"white", "#fff"},     {"yellow", "#ff0"},
+    {"aqua", "#0ff"},      {"black", "#000"},     {"blue", "#00f"},        {"brown", "#a52a2a"},
+    {"clear", "#0000"},    {"cyan", "#0ff"},      {"darkblue", "#0000a0"}, {"fuchsia", "#f0f"},
+    {"gray", "#808080"},   {"green", "#008000"},  {"grey", "#808080"},     {"lightblue", "#add8e6"},
+    {"lime", "#0f0"},      {"magenta", "#f0f"},   {"maroon", "#800000"},   {"navy", "#000080"},
+    {"olive", "#808000"},  {"orange", "#ffa500"}, {"purple", "#800080"},   {"red", "#f00"},
+    {"silver", "#c0c0c0"}, {"teal", "#008080"},   {"white", "#fff"},       {"yellow", "#ff0"},
 };
 
 std::string_view Unquoted(std::string_view value) {

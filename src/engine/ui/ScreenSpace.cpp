@@ -9,7 +9,7 @@ template <class F>
 Rect BoundsOf(const Rect& rect, F&& project) {
     Vec2 min = project(Vec3(rect.Min(), 0));
     Vec2 max = min;
-    for (const Vec2 corner : {Vec2(rect.x, rect.Max().y), rect.Max(), Vec2(rect.Max().x, rect.y)}) {
+    for (const Vec2& corner : {Vec2(rect.x, rect.Max().y), rect.Max(), Vec2(rect.Max().x, rect.y)}) {
         const Vec2 point = project(Vec3(corner, 0));
         min = glm::min(min, point);
         max = glm::max(max, point);

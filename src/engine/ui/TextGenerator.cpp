@@ -48,8 +48,8 @@ public:
                 if (character.kind == Kind::Glyph) {
                     const Font::Look look{character.size * scale, settings.outlineWidth * scale, character.bold,
                                           character.italic};
-                    const auto [rect, uv] = character.size > 0 ? atlas.Find(*_font, _glyphs[i].index, look)
-                                                               : GlyphAtlas::Entry();
+                    const auto [rect, uv] =
+                        character.size > 0 ? atlas.Find(*_font, _glyphs[i].index, look) : GlyphAtlas::Entry();
                     const Vec2 pen(std::floor(x * scale + 0.5f), baseline);
                     mesh.AddQuad(Rect::Between((pen + rect.Min()) / scale, (pen + rect.Max()) / scale), character.color,
                                  uv);
@@ -164,8 +164,8 @@ private:
         const Rect& rect = settings.rect;
         const Vec2 shares = AlignmentShares(settings.alignment);
         for (Line& line : _lines)
-            line.origin += Vec2(rect.x + (rect.width - line.width) * shares.x,
-                                rect.Max().y - (rect.height - _size.y) * shares.y);
+            line.origin +=
+                Vec2(rect.x + (rect.width - line.width) * shares.x, rect.Max().y - (rect.height - _size.y) * shares.y);
     }
 
     Font* _font = nullptr;

@@ -73,7 +73,8 @@ void RunMainLoop(long long frames, const std::string& screenshotPath) {
     }
 
     Pacer pacer;
-    for (long long frame = 0; (frames <= 0 || frame < frames) && !engine.QuitRequested() && !signals.Raised(); ++frame) {
+    for (long long frame = 0; (frames <= 0 || frame < frames) && !engine.QuitRequested() && !signals.Raised();
+         ++frame) {
         if (!window) {
             engine.Step(FrameTime.count());
             continue;

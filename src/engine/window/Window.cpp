@@ -46,12 +46,12 @@ void PushKey(const SDL_KeyboardEvent& event) {
         bool needsControl = false;
     };
     static constexpr Binding Bindings[] = {
-        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
-        {SDLK_KP_ENTER, Key::Enter}, {SDLK_TAB, Key::Tab}, {SDLK_BACKSPACE, Key::Backspace},
-        {SDLK_DELETE, Key::Delete}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right},
-        {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_HOME, Key::Home},
-        {SDLK_END, Key::End}, {SDLK_a, Key::SelectAll, true}, {SDLK_c, Key::Copy, true},
-        {SDLK_x, Key::Cut, true}, {SDLK_v, Key::Paste, true},
+        {SDLK_ESCAPE, Key::Escape},  {SDLK_AC_BACK, Key::Escape},    {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter}, {SDLK_TAB, Key::Tab},           {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_DELETE, Key::Delete},  {SDLK_LEFT, Key::Left},         {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},         {SDLK_HOME, Key::Home},
+        {SDLK_END, Key::End},        {SDLK_a, Key::SelectAll, true}, {SDLK_c, Key::Copy, true},
+        {SDLK_x, Key::Cut, true},    {SDLK_v, Key::Paste, true},
     };
     const Binding* binding = std::ranges::find(Bindings, event.keysym.sym, &Binding::code);
     if (binding == std::end(Bindings))
@@ -197,7 +197,8 @@ void Window::HandleFinger(const SDL_Event& event) {
     }
     *slot = ended ? std::nullopt : id;
     const TouchPhase phase = began ? TouchPhase::Began : ended ? TouchPhase::Ended : TouchPhase::Moved;
-    The<Input>().PushTouch(static_cast<int>(slot - _fingers.begin()), phase, Vec2(touch.x, 1 - touch.y) * _reportedSize);
+    The<Input>().PushTouch(static_cast<int>(slot - _fingers.begin()), phase,
+                           Vec2(touch.x, 1 - touch.y) * _reportedSize);
 }
 
 }  // namespace engine
