@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
+#include "engine/window/MainLoop.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ int main(int argc, char** argv) {
             ReadSize(size, environment);
 
         app::Application application(std::move(environment));
-        for (int frame = 0; frame < frames && !application.World().QuitRequested(); ++frame)
-            application.World().Step(1.0f / 60);
+        RunMainLoop(frames, screenshot);
         return 0;
     } catch (const CLI::Success& help) {
         return flags.exit(help);

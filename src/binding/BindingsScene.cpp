@@ -1,5 +1,6 @@
 #include "binding/Class.h"
 #include "binding/Module.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
@@ -57,6 +58,21 @@ void BindNode(LuaState& lua) {
         .Method<&Camera::WorldToScreen>("WorldToScreen");
 }
 
+void BindPhysics(LuaState& lua) {
+    Class<Collider>(lua, "Collider").Base<Component>().Field<&Collider::isTrigger>("isTrigger");
+
+    Class<Collision>(lua, "Collision")
+        .ReadOnly<&Collision::collider>("collider")
+        .ReadOnly<&Collision::point>("point")
+        .ReadOnly<&Collision::normal>("normal");
+
+    Class<RaycastHit>(lua, "RaycastHit")
+        .ReadOnly<&RaycastHit::collider>("collider")
+        .ReadOnly<&RaycastHit::point>("point")
+        .ReadOnly<&RaycastHit::normal>("normal")
+        .ReadOnly<&RaycastHit::distance>("distance");
+}
+
 void BindTween(LuaState& lua) {
     Enum<Ease>(lua, "Ease");
     Class<Tween>(lua, "Tween")
@@ -77,6 +93,7 @@ void BindTween(LuaState& lua) {
 
 void detail::BindScene(LuaState& lua) {
     BindNode(lua);
+    BindPhysics(lua);
     BindTween(lua);
 }
 

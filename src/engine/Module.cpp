@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Bundle.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@ namespace engine {
 
 void RegisterTypes(TypeRegistry& types) {
     types.Add<TextAsset, BundleManifest>();
+    types.Add<BoxCollider, BoxCollider2D, CircleCollider2D, SphereCollider>();
     types.Add<Camera, Material, Sprite>();
     types.Add<Canvas, CanvasGroup, CanvasScaler, Graphic, Image, RawImage, RectClip, Shadow, Text>();
     AddDrawingLoaders(The<Assets>());

@@ -14,21 +14,6 @@
 namespace engine {
 namespace {
 
-std::string NativeStackTrace() {
-    std::array<void*, 32> frames{};
-    const int count = backtrace(frames.data(), frames.size());
-    std::string trace;
-    for (int i = 1; i < count; ++i) {
-        Dl_info symbol{};
-        if (!dladdr(frames[i], &symbol) || !symbol.dli_sname)
-            continue;
-        char* readable = abi::__cxa_demangle(symbol.dli_sname, nullptr, nullptr, nullptr);
-        trace += fmt::format("  at {:.160}\n", readable ? readable : symbol.dli_sname);
-        std::free(readable);
-    }
-    return trace;
-}
-
 void Print(const LogEntry& entry) {
     constexpr std::array Prefixes{"", "warning: ", "error: ", "exception: "};
     std::string line = Prefixes[static_cast<int>(entry.level)] + entry.message;
@@ -53,6 +38,21 @@ void Submit(LogEntry entry) {
 }
 
 }  // namespace
+
+std::string NativeStackTrace() {
+    std::array<void*, 32> frames{};
+    const int count = backtrace(frames.data(), frames.size());
+    std::string trace;
+    for (int i = 1; i < count; ++i) {
+        Dl_info symbol{};
+        if (!dladdr(frames[i], &symbol) || !symbol.dli_sname)
+            continue;
+        char* readable = abi::__cxa_demangle(symbol.dli_sname, nullptr, nullptr, nullptr);
+        trace += fmt::format("  at {:.160}\n", readable ? readable : symbol.dli_sname);
+        std::free(readable);
+    }
+    return trace;
+}
 
 void Log(LogLevel level, std::string_view message, const Object* context) {
     Submit({level, std::string(message), {}, context ? context->Label() : ""});

@@ -14,6 +14,9 @@ struct LogEntry {
     std::string context;     ///< the label of the object concerned, if any
 };
 
+/// The calls that have led here, a line each.
+std::string NativeStackTrace();
+
 /// Where the engine log goes: to the standard output, and to listeners on the main thread.
 class Logger {
 public:

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct NetworkInterface {
+    std::string name;
+    std::string hardwareAddress;  ///< upper-case hexadecimal digits; empty for the loopback
+    std::vector<std::string> ipv4;
+    std::vector<std::string> ipv6;
+    bool connected = false;  ///< it has an address and leads out of this machine
+};
+
+std::vector<NetworkInterface> ListNetworkInterfaces();
+
+}  // namespace engine
