@@ -1,0 +1,267 @@
+#include "engine/render/GlContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvases.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshEffect.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectClip.h"
+#include "engine/ui/ScreenSpace.h"
+#include "support/World.h"
+
+namespace {
+
+using namespace engine;
+using namespace support;
+using testing::ElementsAre;
+
+constexpr Color32 Red(255, 0, 0);
+constexpr Color32 Green(0, 255, 0);
+constexpr Color32 Blue(0, 0, 255);
+constexpr Color32 Black(0, 0, 0);
+
+MATCHER_P(IsNear, expected, "") {
+    *result_listener << fmt::format("which is {}, {}", arg.x, arg.y);
+    return glm::distance(arg, expected) < 0.01f;
+}
+
+MATCHER_P(LooksLike, expected, "") {
+    return std::max({std::abs(arg.r - expected.r), std::abs(arg.g - expected.g), std::abs(arg.b - expected.b),
+                     std::abs(arg.a - expected.a)}) <= 3;
+}
+
+/// A screen of 200 x 200 with a canvas that has a unit for each pixel.
+class Drawing : public World {
+protected:
+    Drawing() {
+        The<Screen>().Resize(200, 200);
+        canvas = Node::CreateRect("Canvas")->Add<Canvas>();
+    }
+
+    Ref<Image> Square(std::string name, Color32 color, Ref<Node> parent = {}) {
+        const Ref<Image> image =
+            Node::CreateRect(std::move(name), parent ? parent : Ref(canvas->Owner()))->Add<Image>();
+        image->SetColor(color.ToColor());
+        return image;
+    }
+
+    static Color32 PixelAt(int x, int y) { return The<Renderer>().Capture()->Pixel(x, y); }
+
+    static std::vector<std::string> Order() {
+        std::vector<std::string> names;
+        for (const Canvases::Entry& entry : The<Canvases>().DrawOrder())
+            names.push_back(entry.graphic->Owner().Name());
+        return names;
+    }
+
+    Ref<Canvas> canvas;
+};
+
+TEST_F(Drawing, TheScalerExpandsTheCanvasAndFollowsTheScreen) {
+    canvas->Owner().Add<CanvasScaler>();
+    const std::pair<Vec2i, Vec2> cases[] = {
+        {{540, 1200}, {1080, 2400}}, {{900, 1200}, {1800, 2400}}, {{540, 1500}, {1080, 3000}}};
+    for (const auto& [screen, size] : cases) {
+        The<Screen>().Resize(screen.x, screen.y);
+        EXPECT_THAT(canvas->Owner().Size(), IsNear(size));
+        EXPECT_THAT(Vec2(canvas->Owner().WorldCorners()[2]), IsNear(Vec2(screen)));
+    }
+    The<Screen>().SetOrientation(Orientation::LandscapeLeft);
+    EXPECT_EQ(The<Screen>().SafeArea(), (Rect{0, 0, 1500, 540}));
+    Step();
+    EXPECT_EQ(world->Find<GlContext>(), nullptr) << "nobody has looked at a pixel";
+}
+
+TEST_F(Drawing, LayersAndOrdersComeBeforeTheHierarchy) {
+    const Ref<Canvas> lifted = Square("lifted", Red)->Owner().Add<Canvas>();
+    Square("child", Red, lifted->Owner());
+    const Ref<Image> plain = Square("plain", Red);
+    Square("other", Red, Node::CreateRect("Other")->Add<Canvas>()->Owner());
+    lifted->SetSortingOrder(5);
+    EXPECT_THAT(Order(), ElementsAre("lifted", "child", "plain", "other"));
+
+    lifted->SetOverrideSorting(true);
+    EXPECT_THAT(Order(), ElementsAre("plain", "other", "lifted", "child"));
+    canvas->SetSortingLayer("uiLayer");
+    EXPECT_THAT(Order(), ElementsAre("other", "lifted", "child", "plain"));
+    lifted->SetOverrideSorting(false);
+    plain->Owner().MoveFirst();
+    DestroyNow(lifted->Owner().Find("child"));
+    EXPECT_THAT(Order(), ElementsAre("other", "plain", "lifted"));
+}
+
+TEST_F(Drawing, OnlyWhatChangesItsShapeIsRebuilt) {
+    const Ref<Image> moved = Square("moved", Red);
+    const Ref<Image> resized = Square("resized", Red);
+    const Ref<CanvasGroup> group = canvas->Owner().Add<CanvasGroup>();
+    Step();
+    const std::int64_t before = The<Canvases>().RebuildCount();
+
+    moved->Owner().SetAnchoredPosition({30, 0});
+    moved->SetTint(Color::Black());
+    moved->SetColor(moved->GetColor());
+    group->SetAlpha(0.5f);
+    resized->Owner().SetSize({10, 10});
+    resized->SetAlpha(0.5f);
+    Step(3);
+    EXPECT_EQ(The<Canvases>().RebuildCount(), before + 1);
+    EXPECT_EQ(The<Renderer>().Record().DrawCalls(), 1);
+}
+
+TEST_F(Drawing, GroupsFadeAndMaterialsGrey) {
+    const Ref<Image> image = Square("image", Red);
+    EXPECT_EQ(PixelAt(50, 149), Red);
+    EXPECT_EQ(PixelAt(49, 149), Black);
+
+    image->SetMaterial(Material::Grey());
+    EXPECT_THAT(PixelAt(100, 100), LooksLike(Color32(76, 76, 76)));
+    PutFile("half.json", R"({"type": "Material", "shader": "Unheard of", "properties": {"_Color": "#808080"}})");
+    image->SetMaterial(The<Assets>().Load<Material>("half.json"));
+    EXPECT_THAT(PixelAt(100, 100), LooksLike(Color32(128, 0, 0)));
+
+    image->SetMaterial(nullptr);
+    canvas->Owner().Add<CanvasGroup>()->SetAlpha(0.5f);
+    const Ref<CanvasGroup> own = image->Owner().Add<CanvasGroup>();
+    own->SetAlpha(0.5f);
+    EXPECT_THAT(PixelAt(100, 100), LooksLike(Color32(64, 0, 0)));
+    own->ignoreParentGroups = true;
+    EXPECT_THAT(PixelAt(100, 100), LooksLike(Color32(128, 0, 0)));
+}
+
+TEST_F(Drawing, AClipCutsCullsAndLetsGo) {
+    const Ref<RectClip> clip = Node::CreateRect("Clip", canvas->Owner())->Add<RectClip>();
+    const Ref<Image> image = Square("image", Red, clip->Owner());
+    image->Owner().SetAnchoredPosition({50, 0});
+    EXPECT_EQ(PixelAt(149, 100), Red);
+    EXPECT_EQ(PixelAt(150, 100), Black);
+    EXPECT_TRUE(image->IsHit({140, 100}, {}));
+    EXPECT_FALSE(image->IsHit({160, 100}, {}));
+
+    image->Owner().SetAnchoredPosition({110, 0});
+    Step();
+    EXPECT_TRUE(image->IsCulled());
+    image->Owner().SetParent(canvas->Owner());
+    EXPECT_EQ(PixelAt(180, 100), Red);
+
+    EXPECT_TRUE(image->IsHit({180, 100}, {}));
+    canvas->Owner().Add<CanvasGroup>()->blocksRaycasts = false;
+    EXPECT_FALSE(image->IsHit({180, 100}, {}));
+}
+
+TEST_F(Drawing, SpritesAreSlicedFittedAndFilled) {
+    Texture atlas(40, 20, Blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 8; ++x)
+            atlas.SetPixel(x, y, y < 10 ? Green : Color32(0, 0, 0, 0));
+    PutFile("atlas.png", atlas.EncodePng());
+    PutFile("bar.sprite", R"({"type": "Sprite", "texture": "atlas.png", "border": [8, 0, 8, 0], "density": 0.5})");
+    const Ref<Image> image = Square("image", {});
+    image->SetSprite(The<Assets>().Load<Sprite>("bar.sprite"));
+
+    image->SetImageType(ImageType::Sliced);
+    EXPECT_EQ(PixelAt(62, 60), Green);
+    EXPECT_EQ(PixelAt(69, 60), Blue);
+    image->alphaHitThreshold = 0.5f;
+    EXPECT_FALSE(image->IsHit({62, 140}, {}));
+    EXPECT_TRUE(image->IsHit({69, 140}, {}));
+
+    image->SetImageType(ImageType::Filled);
+    image->SetPreserveAspect(true);
+    image->SetFillMethod(FillMethod::Horizontal);
+    image->SetFillOrigin(1);
+    image->SetFillAmount(0.25f);
+    Step();
+    EXPECT_EQ(image->Mesh().Bounds(), (Rect{25, -25, 25, 50}));
+    image->SetFillMethod(FillMethod::Radial360);
+    image->SetFillOrigin(2);
+    Step();
+    EXPECT_THAT(image->Mesh().Bounds().Center(), IsNear(Vec2(25, 12.5f)));
+
+    image->SetNativeSize();
+    EXPECT_EQ(image->Owner().Size(), Vec2(80, 40));
+    image->Owner().SetSize({0, -5});
+    Step();
+    EXPECT_EQ(image->Mesh().Count(), 0);
+}
+
+TEST_F(Drawing, TransparentPixelsDoNotStainTheEdges) {
+    const auto texture = std::make_shared<Texture>(2, 1, Color32(0, 255, 0, 0));
+    texture->SetPixel(0, 0, Red);
+    Node::CreateRect("Raw", canvas->Owner())->Add<RawImage>()->SetTexture(texture);
+    EXPECT_THAT(PixelAt(100, 100), LooksLike(Color32(125, 0, 0)));
+    texture->SetPixel(0, 0, Blue);
+    EXPECT_EQ(PixelAt(55, 100), Blue);
+}
+
+TEST_F(Drawing, AShadowPutsItsStreamBeforeTheQuads) {
+    const Ref<Image> image = Square("image", Red);
+    image->Owner().Add<Shadow>()->SetEffectDistance({5, -5});
+    Step();
+    std::vector<Vec2> corners;
+    for (const Vertex& vertex : image->Mesh().Vertices())
+        corners.emplace_back(vertex.position);
+    EXPECT_THAT(corners,
+                ElementsAre(Vec2(-45, 45), Vec2(55, 45), Vec2(55, -55), Vec2(55, -55), Vec2(-45, -55), Vec2(-45, 45),
+                            Vec2(-50, 50), Vec2(50, 50), Vec2(50, -50), Vec2(50, -50), Vec2(-50, -50), Vec2(-50, 50)));
+    EXPECT_EQ(image->Mesh()[0].color, Color32(0, 0, 0, 128));
+}
+
+TEST_F(Drawing, ACameraCanvasLooksLikeAnOverlay) {
+    const Ref<Camera> camera = Node::Create("Camera")->Add<Camera>();
+    camera->Owner().SetPosition({3, 4, -10});
+    camera->Owner().SetLocalEuler({20, 30, 0});
+    camera->background = Blue.ToColor();
+    canvas->SetMode(RenderMode::Camera);
+    canvas->SetWorldCamera(camera);
+    const Ref<Image> image = Square("image", Red);
+    image->Owner().SetAnchoredPosition({20, 0});
+
+    for (const bool orthographic : {false, true}) {
+        camera->orthographic = orthographic;
+        The<Screen>().SetRenderScale(orthographic ? 0.5f : 1);
+        EXPECT_EQ(PixelAt(73, 100), Red);
+        EXPECT_EQ(PixelAt(67, 100), Blue);
+        EXPECT_THAT(WorldToScreen(image->Owner().Position(), camera), IsNear(Vec2(120, 100)));
+        EXPECT_THAT(ScreenToLocal(image->Owner(), {130, 70}, camera).value(), IsNear(Vec2(10, -30)));
+    }
+    camera->cullingMask = ~1;
+    EXPECT_EQ(PixelAt(100, 100), Blue);
+}
+
+TEST_F(Drawing, ACameraDrawsIntoATextureThatTheScreenShows) {
+    const Ref<Camera> camera = Node::Create("Camera")->Add<Camera>();
+    camera->target = std::make_shared<RenderTexture>(64, 64, 16);
+    camera->background = Color::Clear();
+    const Ref<Canvas> inner = Node::CreateRect("Inner")->Add<Canvas>();
+    inner->SetMode(RenderMode::Camera);
+    inner->SetWorldCamera(camera);
+    Square("upper half", Color32(0, 255, 0, 128), inner->Owner())->Owner().SetAnchoredPosition({0, 50});
+    Node::CreateRect("Raw", canvas->Owner())->Add<RawImage>()->SetTexture(camera->target);
+
+    EXPECT_FALSE(Camera::Main());
+    EXPECT_THAT(PixelAt(100, 130), LooksLike(Color32(0, 128, 0)));
+    EXPECT_EQ(PixelAt(100, 70), Black);
+    The<Renderer>().ReadBack(*camera->target);
+    EXPECT_THAT(camera->target->Pixel(32, 50), LooksLike(Color32(0, 255, 0, 128)));
+}
+
+TEST_F(Drawing, PicturesSurviveEncodingAndBrokenFilesAreNamed) {
+    Texture picture(16, 16, Red);
+    std::ranges::fill(picture.EditRows(8, 8), Blue);
+    const std::string png = picture.EncodePng();
+    EXPECT_TRUE(std::ranges::equal(Texture::Decode(png)->Pixels(), picture.Pixels()));
+    EXPECT_THAT(Texture::Decode(picture.EncodeJpeg(100))->Pixel(3, 14), LooksLike(Blue));
+
+    const std::pair<std::string, std::string> broken[] = {{"cut.png", png.substr(0, png.size() / 2)},
+                                                          {"empty.jpg", ""},
+                                                          {"words.ttf", "no font at all"},
+                                                          {"bare.sprite", R"({"type": "Sprite"})"}};
+    for (const auto& file : broken) {
+        PutFile(file.first, file.second);
+        EXPECT_THAT([&] { The<Assets>().Find(file.first); }, FailsWith(file.first));
+    }
+}
+
+}  // namespace

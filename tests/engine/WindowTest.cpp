@@ -1,0 +1,80 @@
+#include <csignal>
+#include <cstdlib>
+
+#include "engine/core/Files.h"
+#include "engine/core/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/window/MainLoop.h"
+#include "support/ChildProcess.h"
+#include "support/Driver.h"
+#include "support/World.h"
+
+namespace {
+
+using namespace engine;
+using namespace support;
+
+constexpr Color32 Gold(255, 190, 60);
+
+/// A screen that shows a little of everything that can be drawn.
+class Gallery : public World {
+protected:
+    Gallery() {
+        Texture disc(128, 128);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                disc.SetPixel(x, y, Color::White().WithAlpha(62 - glm::distance(Vec2(x, y), Vec2(63.5f))));
+        PutFile("disc.png", disc.EncodePng());
+        PutFile("disc.sprite", R"({"texture": "disc.png", "border": 62})");
+        Build(ReadFile(SourceFile("tests/engine/Gallery.json")));
+    }
+};
+
+TEST_F(Gallery, FillsNarrowAndWideScreens) {
+    for (const int width : {540, 900}) {
+        The<Screen>().Resize(width, 1200);
+        const auto picture = driver::Screenshot(fmt::format("gallery-{}", width));
+        EXPECT_EQ(picture->Pixel(width - 1, 1199), Color32(0x24, 0x3b, 0x55));
+        EXPECT_EQ(driver::ColorAt(*picture, "Disc"), Gold);
+    }
+}
+
+TEST_F(Gallery, AHeadlessRunCountsItsFramesAndEndsOnASignal) {
+    RunMainLoop(30, scratch / "last.png");
+    EXPECT_NEAR(The<Time>().Now(), 0.5, 1e-4);
+    EXPECT_EQ(driver::ColorAt(*Texture::Decode(ReadFile(scratch / "last.png")), "Disc"), Gold);
+
+    world->At(Phase::Draw).Add(nullptr, [] { std::raise(SIGTERM); });
+    RunMainLoop(100);
+    EXPECT_EQ(The<Time>().Frame(), 31);
+}
+
+TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
+    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const ScopeExit closeWindowFirst([&] { world.reset(); });
+    The<Environment>().headless = false;
+
+    bool clicked = false;
+    driver::Find("Play").Get<Button>()->onClick.Add(nullptr, [&] {
+        clicked = true;
+        world->Quit();
+    });
+    world->At(Phase::Present).Add(nullptr, [] {
+        if (The<Time>().Frame() != 2)
+            return;
+        const Vec2 point = driver::Spot("Play").point;
+        const Vec2i desktop = Vec2(400, 324) + (point - The<Screen>().Size() / 2.0f) * Vec2(1, -1);
+        ChildProcess({"xdotool", "mousemove", std::to_string(desktop.x), std::to_string(desktop.y), "click", "1"})
+            .Wait();
+    });
+    RunMainLoop(600, scratch / "window.png");
+
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(Texture::Decode(ReadFile(scratch / "window.png"))->Size(), Vec2(270, 600));
+}
+
+}  // namespace
