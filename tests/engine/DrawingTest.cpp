@@ -195,6 +195,19 @@ TEST_F(Drawing, TransparentPixelsDoNotStainTheEdges) {
     EXPECT_EQ(PixelAt(55, 100), Blue);
 }
 
+TEST_F(Drawing, AReducedPictureIsAveragedRatherThanThinnedOut) {
+    const auto stripes = std::make_shared<Texture>(803, 803, Black);
+    for (int y = 400; y < 803; y += 4)
+        std::ranges::fill(stripes->EditRows(y, 1), Red);
+    stripes->filter = FilterMode::Trilinear;
+    Node::CreateRect("Raw", canvas->Owner())->Add<RawImage>()->SetTexture(stripes);
+    const auto picture = The<Renderer>().Capture();
+    for (int y = 102; y < 148; ++y) {
+        EXPECT_THAT(picture->Pixel(100, y), LooksLike(Color32(64, 0, 0)));
+        EXPECT_EQ(picture->Pixel(100, y - 50), Black);
+    }
+}
+
 TEST_F(Drawing, AShadowPutsItsStreamBeforeTheQuads) {
     const Ref<Image> image = Square("image", Red);
     image->Owner().Add<Shadow>()->SetEffectDistance({5, -5});

@@ -3,6 +3,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -75,6 +76,13 @@ TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
 
     EXPECT_TRUE(clicked);
     EXPECT_EQ(Texture::Decode(ReadFile(scratch / "window.png"))->Size(), Vec2(270, 600));
+
+    Renderer& renderer = The<Renderer>();
+    driver::Find("Grey").SetActive(false);
+    EXPECT_TRUE(renderer.DrawToWindow(false));
+    EXPECT_FALSE(renderer.DrawToWindow(false)) << "an unchanged frame is not drawn again";
+    The<Assets>().Load<Texture>("disc.png")->SetPixel(0, 0, Gold);
+    EXPECT_TRUE(renderer.DrawToWindow(false));
 }
 
 }  // namespace

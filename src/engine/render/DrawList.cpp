@@ -13,6 +13,11 @@ std::span<T> Take(std::vector<T>& storage, std::size_t& used, std::size_t count)
 
 }  // namespace
 
+bool DrawList::operator==(const DrawList& other) const {
+    return _passes == other._passes && _batches == other._batches && std::ranges::equal(Vertices(), other.Vertices()) &&
+           std::ranges::equal(Indices(), other.Indices());
+}
+
 void DrawList::Clear() {
     _vertexCount = 0;
     _indexCount = 0;

@@ -21,6 +21,8 @@ public:
         Vec3 position;
         Vec2 uv;
         Color32 color;
+
+        bool operator==(const Vertex&) const = default;
     };
 
     /// What triangles must share to be drawn in one call.
@@ -38,6 +40,8 @@ public:
         State state;
         std::size_t firstIndex = 0;
         std::size_t indexCount = 0;
+
+        bool operator==(const Batch&) const = default;
     };
 
     /// What one camera draws, or the overlay.
@@ -48,7 +52,11 @@ public:
         bool overlay = false;
         std::size_t firstBatch = 0;
         std::size_t batchCount = 0;
+
+        bool operator==(const Pass&) const = default;
     };
+
+    bool operator==(const DrawList& other) const;
 
     void Clear();
     void BeginPass(Pass pass);

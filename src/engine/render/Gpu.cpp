@@ -1,5 +1,6 @@
 #include "engine/render/Gpu.h"
 
+#include <bit>
 #include <cstddef>
 
 #include <GLES3/gl3.h>
@@ -25,13 +26,34 @@ struct GpuTexture {
     GLuint framebuffer = 0;
     GLuint depth = 0;
     std::optional<std::pair<FilterMode, WrapMode>> sampling;
-    bool hasMipmaps = false;
+    int levels = 0;
 };
 
 namespace {
 
-/// Deeper levels would blend the neighbours in an atlas.
-constexpr int DeepestMipmap = 2;
+int LevelsOf(const Texture& texture) {
+    // More would blend the neighbours in an atlas.
+    constexpr int MostLevels = 3;
+    if (texture.filter != FilterMode::Trilinear || dynamic_cast<const RenderTexture*>(&texture))
+        return 1;
+    return std::min<int>(MostLevels, std::bit_width<unsigned>(std::min(texture.Width(), texture.Height())));
+}
+
+/// Averages each four pixels, in place.
+void Halve(std::span<Color32> pixels, Vec2i& size) {
+    const int width = std::exchange(size, size / 2).x;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const int first = 2 * (y * width + x);
+            const Color32* low = &pixels[first];
+            const Color32* high = low + width;
+            const auto mean = [&](std::uint8_t Color32::*of) {
+                return static_cast<std::uint8_t>((low[0].*of + low[1].*of + high[0].*of + high[1].*of + 2) / 4);
+            };
+            pixels[y * size.x + x] = {mean(&Color32::r), mean(&Color32::g), mean(&Color32::b), mean(&Color32::a)};
+        }
+    }
+}
 
 Color32 Premultiplied(Color32 pixel) {
     return pixel.a == 255 ? pixel : pixel * Color32(pixel.a, pixel.a, pixel.a);
@@ -105,43 +127,55 @@ Gpu::Gpu() {
     glDepthFunc(GL_LEQUAL);
 }
 
+bool Gpu::HasSeenAllOf(const DrawList& list) {
+    const auto seen = [](const Texture& texture) {
+        return texture._onGpu && texture._staleRows.x == texture._staleRows.y &&
+               texture._onGpu->sampling == std::pair(texture.filter, texture.wrap);
+    };
+    return std::ranges::all_of(list.Batches(), [&](const DrawList::Batch& batch) {
+        return !batch.state.material && (!batch.state.texture || seen(*batch.state.texture));
+    });
+}
+
 GpuTexture& Gpu::Bind(const Texture& texture) {
-    if (texture._onGpu && !texture._onGpu->context.expired()) {
-        glBindTexture(GL_TEXTURE_2D, texture._onGpu->id);
-    } else {
+    if (!texture._onGpu || texture._onGpu->context.expired()) {
         texture._onGpu = std::make_shared<GpuTexture>();
         texture._onGpu->context = _alive;
         glGenTextures(1, &texture._onGpu->id);
-        glBindTexture(GL_TEXTURE_2D, texture._onGpu->id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, DeepestMipmap);
-        SetSampling(texture.filter, texture.wrap);  // first, so that the driver knows whether to leave room for mipmaps
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        texture._staleRows = {0, texture.Height()};
     }
-
     GpuTexture& onGpu = *texture._onGpu;
-    if (texture._staleRows.x < texture._staleRows.y) {
-        Upload(texture);
-        onGpu.hasMipmaps = false;
-    }
+    glBindTexture(GL_TEXTURE_2D, onGpu.id);
     if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
         SetSampling(texture.filter, texture.wrap);
-    if (texture.filter == FilterMode::Trilinear && !std::exchange(onGpu.hasMipmaps, true))
-        glGenerateMipmap(GL_TEXTURE_2D);
+
+    if (const int levels = LevelsOf(texture); levels > onGpu.levels) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        for (int level = std::exchange(onGpu.levels, levels); level < levels; ++level)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, texture.Width() >> level, texture.Height() >> level, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        texture._staleRows = {0, texture.Height()};
+    }
+    if (texture._staleRows.x < texture._staleRows.y)
+        Upload(texture, onGpu.levels);
     return onGpu;
 }
 
-// Premultiplied, so that filtering does not bleed the colour of transparent pixels into the edges.
-void Gpu::Upload(const Texture& texture) {
-    constexpr int StripRows = 64;
+// Premultiplied, so that filtering does not bleed the colour of transparent pixels into the edges. The mipmaps are made
+// here because a software driver takes a tenth of a second to prepare for making them.
+void Gpu::Upload(const Texture& texture, int levels) {
+    constexpr int StripRows = 32;
     const auto width = static_cast<std::size_t>(texture.Width());
     const Vec2i stale = std::exchange(texture._staleRows, {});
-    for (int row = stale.x; row < stale.y; row += StripRows) {
-        const int rows = std::min(StripRows, stale.y - row);
-        _strip.resize(rows * width);
+    for (int row = stale.x - stale.x % StripRows; row < stale.y; row += StripRows) {
+        Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
+        _strip.resize(size.y * width);
         std::ranges::transform(texture.Pixels().subspan(row * width, _strip.size()), _strip.begin(), Premultiplied);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, texture.Width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, _strip.data());
+        for (int level = 0; level < levels; ++level) {
+            if (level > 0)
+                Halve(_strip, size);
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, row >> level, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                            _strip.data());
+        }
     }
     texture.DropPixels();
 }
@@ -150,7 +184,6 @@ unsigned Gpu::FramebufferOf(const RenderTexture* texture) {
     if (!texture)
         return 0;
     GpuTexture& onGpu = Bind(*texture);
-    onGpu.hasMipmaps = false;
     if (onGpu.framebuffer != 0)
         return onGpu.framebuffer;
 

@@ -17,6 +17,8 @@ public:
 
     Gpu();
 
+    /// Whether drawing the list again is sure to give the same pixels. Materials do not tell when they change.
+    static bool HasSeenAllOf(const DrawList& list);
     /// The screen's passes go into `screen`, or into the window when that is null.
     void Draw(const DrawList& list, const RenderTexture* screen);
     /// Only the passes that have a target.
@@ -26,7 +28,7 @@ public:
 
 private:
     GpuTexture& Bind(const Texture& texture);
-    void Upload(const Texture& texture);
+    void Upload(const Texture& texture, int levels);
     unsigned FramebufferOf(const RenderTexture* texture);
     /// `scale` takes the pass's pixels to the framebuffer's.
     void DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale);

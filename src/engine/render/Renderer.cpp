@@ -37,12 +37,20 @@ void Renderer::RecordPass(const Camera* camera, const DrawList::Pass& pass) {
         stage(camera, _list);
 }
 
-void Renderer::DrawToWindow() {
-    The<Gpu>().Draw(Record(), nullptr);
+bool Renderer::DrawToWindow(bool damaged) {
+    Record();
+    const float scale = The<Screen>().RenderScale();
+    if (!damaged && _list == _shown && scale == _shownScale && Gpu::HasSeenAllOf(_list))
+        return false;
+    The<Gpu>().Draw(_list, nullptr);
+    std::swap(_list, _shown);
+    _shownScale = scale;
+    return true;
 }
 
 std::shared_ptr<Texture> Renderer::Capture() {
     onBeforeRead();
+    _shown.Clear();  // this uploads textures whose changes the window has yet to show
     const auto picture = std::make_shared<RenderTexture>(The<Screen>().Width(), The<Screen>().Height(), 16);
     The<Gpu>().Draw(Record(), picture.get());
     The<Gpu>().Read(*picture, Gpu::Alpha::Opaque);
@@ -51,6 +59,7 @@ std::shared_ptr<Texture> Renderer::Capture() {
 
 void Renderer::ReadBack(RenderTexture& texture) {
     onBeforeRead();
+    _shown.Clear();
     The<Gpu>().DrawTextures(Record());
     The<Gpu>().Read(texture, Gpu::Alpha::Kept);
 }

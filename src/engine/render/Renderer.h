@@ -24,8 +24,9 @@ public:
 
     /// Does all of a frame's drawing that is not the GPU's.
     const DrawList& Record();
-    /// Draws the scene as it is now into the window's back buffer.
-    void DrawToWindow();
+    /// Draws the scene as it is now into the window's back buffer. False, with nothing drawn, when the window still
+    /// shows the same, unless it is `damaged`.
+    bool DrawToWindow(bool damaged);
     /// The scene as it is now, at the screen's size.
     std::shared_ptr<Texture> Capture();
     /// Lets the cameras draw, and fills the texture's pixels with the result.
@@ -41,6 +42,8 @@ private:
 
     Collect _stages[2];
     DrawList _list;
+    DrawList _shown;  ///< only compared, never followed
+    float _shownScale = 0;
     std::vector<const Camera*> _cameras;
 };
 

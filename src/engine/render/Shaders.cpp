@@ -34,9 +34,9 @@ void main() {
 }
 )";
 
-// The bias keeps a reduced picture crisp.
+// Bilinear filtering is good for halving, so the bias keeps a reduced picture crisp, and spares it a second level.
 constexpr std::string_view FetchPicture = R"(
-vec4 Fetch(sampler2D picture, vec2 uv) { return texture(picture, uv, -0.5); }
+vec4 Fetch(sampler2D picture, vec2 uv) { return texture(picture, uv, -1.0); }
 )";
 
 // See GlyphAtlas for the two channels and the shifted coordinate.

@@ -118,8 +118,8 @@ void Window::PumpEvents() {
 void Window::Present() {
     if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0)
         return;
-    The<Renderer>().DrawToWindow();
-    SDL_GL_SwapWindow(_window);
+    if (The<Renderer>().DrawToWindow(std::exchange(_damaged, false)))
+        SDL_GL_SwapWindow(_window);
 }
 
 void Window::FollowScreen() {
@@ -170,6 +170,7 @@ void Window::Handle(const SDL_Event& event) {
 
 void Window::HandleWindow(int change) {
     Engine& engine = Engine::Current();
+    _damaged = true;
     switch (change) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: ReportSize(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocused(true); break;

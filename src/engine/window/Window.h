@@ -22,7 +22,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     void PumpEvents();
-    /// Draws the frame and shows it, unless the window is minimised.
+    /// Draws the frame and shows it, unless the window is minimised or shows the same already.
     void Present();
 
 private:
@@ -36,6 +36,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     Vec2 _reportedSize;
+    bool _damaged = true;  ///< the desktop may have lost what the window showed
     /// The system's ids of the fingers that are down; a finger's place here is its number.
     std::vector<std::optional<std::int64_t>> _fingers;
 };
