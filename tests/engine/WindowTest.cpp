@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/window/MainLoop.h"
 #include "support/ChildProcess.h"
 #include "support/Driver.h"
@@ -60,7 +61,9 @@ TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
     The<Environment>().headless = false;
 
     bool clicked = false;
-    driver::Find("Play").Get<Button>()->onClick.Add(nullptr, [&] {
+    Node& play = driver::Find("Play");
+    ASSERT_TRUE(The<EventSystem>().Raycast(driver::Spot(play).point).node->IsWithin(play));
+    play.Add<Button>()->onClick.Add(nullptr, [&] {
         clicked = true;
         world->Quit();
     });
