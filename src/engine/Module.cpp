@@ -6,14 +6,21 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Loaders.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectClip.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -22,6 +29,8 @@ void RegisterTypes(TypeRegistry& types) {
     types.Add<BoxCollider, BoxCollider2D, CircleCollider2D, SphereCollider>();
     types.Add<Camera, Material, Sprite>();
     types.Add<Canvas, CanvasGroup, CanvasScaler, Graphic, Image, RawImage, RectClip, Shadow, Text>();
+    types.Add<Button, EventTrigger, InputField, ScrollView, Selectable, Toggle, ToggleGroup>();
+    types.Add<GridLayout, HorizontalLayout, LayoutElement, SizeFitter, VerticalLayout>();
     AddDrawingLoaders(The<Assets>());
     types.Add<AudioGroup, AudioListener, AudioSource>();
     AudioClip::AddLoaders(The<Assets>());

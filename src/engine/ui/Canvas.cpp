@@ -4,6 +4,7 @@
 
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvases.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -122,6 +123,7 @@ void Canvas::Fit() {
 
 void Canvas::OnEnable() {
     The<Canvases>()._canvases.push_back(this);
+    The<EventSystem>();
     The<Canvases>().InvalidateOrder();
     Fit();
 }
