@@ -1,5 +1,6 @@
 #include "binding/Class.h"
 #include "binding/Module.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -79,6 +80,9 @@ void BindPointers(LuaState& lua) {
         .Field<&PointerEvent::delta>("delta")
         .ReadOnly<&PointerEvent::pressPosition>("pressPosition")
         .ReadOnly<&PointerEvent::hit>("hit");
+
+    Class<Touch>(lua, "Touch").ReadOnly<&Touch::finger>("finger").ReadOnly<&Touch::position>("position");
+    Class<>(lua, "Input").StaticProperty("touches", [] { return The<Input>().Touches(); });
 
     Enum<UiEvent>(lua, "UiEvent");
     Class<EventTrigger>(lua, "EventTrigger").Base<Component>().Method<&EventTrigger::AddEntry>("AddEntry");

@@ -4,6 +4,7 @@
 #include "engine/assets/Bundle.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -26,7 +27,7 @@ namespace engine {
 
 void RegisterTypes(TypeRegistry& types) {
     types.Add<TextAsset, BundleManifest>();
-    types.Add<BoxCollider, BoxCollider2D, CircleCollider2D, SphereCollider>();
+    types.Add<BoxCollider, BoxCollider2D, CircleCollider2D, SphereCollider, PhysicsRaycaster>();
     types.Add<Camera, Material, Sprite>();
     types.Add<Canvas, CanvasGroup, CanvasScaler, Graphic, Image, RawImage, RectClip, Shadow, Text>();
     types.Add<Button, EventTrigger, InputField, ScrollView, Selectable, Toggle, ToggleGroup>();

@@ -29,6 +29,7 @@ Ref<Canvas> Graphic::GetCanvas() const {
 void Graphic::SetVerticesDirty() {
     if (IsActiveAndEnabled() && !std::exchange(_dirty, true))
         The<Canvases>()._dirty.emplace_back(this);
+    onVerticesDirty();
 }
 
 void Graphic::SetLayoutDirty() {

@@ -57,6 +57,7 @@ public:
     void OnDisable() override;
     void OnResized() override { SetVerticesDirty(); }
 
+    Event<> onVerticesDirty;
     bool raycastTarget = true;
     bool maskable = true;  ///< whether clips apply to it
 

@@ -22,7 +22,9 @@ void LineBreaker::Find(std::span<const StyledCharacter> characters, std::vector<
         const StyledCharacter& character = characters[i];
         if (character.kind == StyledCharacter::Kind::Hidden && character.code != ZeroWidthSpace)
             continue;
-        const char32_t code = character.kind == StyledCharacter::Kind::Placeholder ? InlineObject : character.code;
+        char32_t code = character.kind == StyledCharacter::Kind::Placeholder ? InlineObject : character.code;
+        if (code == U'.' && character.color == Color32(Color::Clear()))
+            code = U' ';  // how a blank is written where it needs a quad
         if (U_IS_BMP(code))
             _units.push_back(static_cast<char16_t>(code));
         else

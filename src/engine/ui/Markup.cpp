@@ -116,6 +116,10 @@ void ReadPlaceholder(std::string_view tag, StyledCharacter& placeholder) {
 
 }  // namespace
 
+bool HasGlyph(char32_t code) {
+    return KindOf(code) == Kind::Glyph;
+}
+
 void ReadMarkup(std::string_view text, const TextSettings& settings, std::vector<StyledCharacter>& characters) {
     characters.clear();
     Styles styles(settings);

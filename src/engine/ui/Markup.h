@@ -22,6 +22,9 @@ struct StyledCharacter {
     bool italic = false;
 };
 
+/// Whether a code point outside a tag is drawn: it is no blank, line break or control character.
+bool HasGlyph(char32_t code);
+
 /// Replaces `characters` by one for each code point of the text. `TextGenerator` lists the tags.
 void ReadMarkup(std::string_view text, const TextSettings& settings, std::vector<StyledCharacter>& characters);
 
