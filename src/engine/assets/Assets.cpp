@@ -80,6 +80,10 @@ std::shared_ptr<Asset> AssetSource::Find(std::string_view path) {
     return entry->asset = The<Assets>().Make({entry->path, Read(entry->path)}, *this);
 }
 
+bool AssetSource::HasLoadedAssets() const {
+    return std::ranges::any_of(_entries, [](const auto& entry) { return entry.second.asset != nullptr; });
+}
+
 std::size_t AssetSource::ReleaseUnused() {
     std::size_t released = 0;
     for (auto& [key, entry] : _entries) {

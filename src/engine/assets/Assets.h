@@ -31,6 +31,7 @@ public:
     std::shared_ptr<Asset> Find(std::string_view path);
     /// Forgets the assets that nobody else holds, and tells how many.
     std::size_t ReleaseUnused();
+    bool HasLoadedAssets() const;
 
 protected:
     void List(const std::string& path);

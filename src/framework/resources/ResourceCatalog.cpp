@@ -1,0 +1,196 @@
+#include "framework/resources/ResourceCatalog.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "framework/formats/Compression.h"
+
+namespace framework {
+
+using namespace engine;
+
+namespace {
+
+/// A version list of the downloads, whose version is the hash of the package's list.
+constexpr const char* RecordFile = "/Downloads.json";
+
+std::optional<VersionList> TryParse(const std::optional<std::string>& text) {
+    try {
+        return text ? std::optional(VersionList::Parse(*text)) : std::nullopt;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+bool HasLength(const std::string& path, std::int64_t length) {
+    std::error_code error;
+    return std::cmp_equal(std::filesystem::file_size(path, error), length) && !error;
+}
+
+}  // namespace
+
+ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder)
+    : _readOnly(std::move(readOnlyFolder)), _readWrite(std::move(readWriteFolder)) {
+    const std::optional<std::string> package = TryReadFile(_readOnly + "/" + VersionList::FileName);
+    _package = TryParse(package).value_or(VersionList());
+    _packageHash = HashCode(package.value_or(""));
+    UsePackage(_package);
+
+    const VersionList record = TryParse(TryReadFile(_readWrite + RecordFile)).value_or(VersionList());
+    _storedUnder = record.version;
+    for (const ResourceEntry& entry : record.resources)
+        _downloads[entry.name] = entry;
+}
+
+std::optional<VersionList> ResourceCatalog::StoredList() const {
+    return _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName)) : std::nullopt;
+}
+
+void ResourceCatalog::StoreList(std::string_view text) {
+    ReplaceFile(_readWrite + "/" + VersionList::FileName, text);
+    _recordChanged |= std::exchange(_storedUnder, _packageHash) != _packageHash;
+    Save();
+}
+
+void ResourceCatalog::Index(VersionList list) {
+    _resources.clear();
+    _homes.clear();
+    for (ResourceEntry& entry : list.resources) {
+        for (const std::string& asset : entry.assets) {
+            const std::string path = ToLower(asset);
+            _homes[path] = entry.name;
+            _homes.emplace(path.substr(0, path.find('.', path.rfind('/') + 1)), entry.name);
+        }
+        const std::string name = entry.name;
+        _resources[name].entry = std::move(entry);
+    }
+}
+
+void ResourceCatalog::UsePackage(VersionList list) {
+    Index(std::move(list));
+    for (auto& [name, resource] : _resources)
+        resource.place = Place::Package;
+}
+
+ResourceCatalog::Place ResourceCatalog::Locate(const ResourceEntry& entry) const {
+    const auto packed = std::ranges::find(_package.resources, entry.name, &ResourceEntry::name);
+    if (packed != _package.resources.end() && packed->HasContentOf(entry) &&
+        HasLength(_readOnly + "/" + entry.FileName(), entry.length))
+        return Place::Package;
+    const auto download = _downloads.find(entry.name);
+    if (download != _downloads.end() && download->second.HasContentOf(entry) &&
+        HasLength(DownloadPath(entry), entry.length))
+        return Place::Download;
+    return Place::Nowhere;
+}
+
+ResourceCheck ResourceCatalog::Use(VersionList list) {
+    Index(std::move(list));
+    ResourceCheck check;
+    const auto remove = [&](const ResourceEntry& entry) {
+        check.removedCount += std::remove(DownloadPath(entry).c_str()) == 0 ? 1 : 0;
+    };
+    for (auto& [name, resource] : _resources) {
+        resource.place = Locate(resource.entry);
+        if (resource.place == Place::Package) {
+            remove(resource.entry);
+        } else if (resource.place == Place::Nowhere) {
+            ++check.updateCount;
+            check.updateLength += resource.entry.length;
+        }
+    }
+    // An outdated file stays until its successor has arrived, so that the game can still run on it.
+    _recordChanged |= 0 < std::erase_if(_downloads, [&](const auto& download) {
+        const auto resource = _resources.find(download.first);
+        if (resource == _resources.end())
+            remove(download.second);
+        return resource == _resources.end() || resource->second.place != Place::Download;
+    });
+    Save();
+    return check;
+}
+
+const ResourceEntry* ResourceCatalog::Find(const std::string& name) const {
+    const auto found = _resources.find(name);
+    return found == _resources.end() ? nullptr : &found->second.entry;
+}
+
+const ResourceEntry* ResourceCatalog::FindByAsset(std::string_view assetName) const {
+    const auto home = _homes.find(ToLower(assetName));
+    return home == _homes.end() ? nullptr : Find(home->second);
+}
+
+std::vector<std::string> ResourceCatalog::WithDependencies(const std::string& name) const {
+    std::vector<std::string> names{name};
+    for (std::size_t next = 0; next < names.size(); ++next)
+        if (const ResourceEntry* entry = Find(names[next]))
+            for (const std::string& dependency : entry->dependencies)
+                if (std::ranges::count(names, dependency) == 0)
+                    names.push_back(dependency);
+    return names;
+}
+
+std::vector<std::string> ResourceCatalog::Missing(const std::optional<std::string>& group) const {
+    std::vector<std::string> names;
+    for (const auto& [name, resource] : _resources)
+        if (resource.place == Place::Nowhere && (!group || resource.entry.group == *group))
+            names.push_back(name);
+    return names;
+}
+
+std::optional<ResourceGroup> ResourceCatalog::FindGroup(const std::string& name) const {
+    std::optional<ResourceGroup> group;
+    for (const auto& [resourceName, resource] : _resources) {
+        if (resource.entry.group != name)
+            continue;
+        group = group.value_or(ResourceGroup());
+        group->totalLength += resource.entry.length;
+        group->readyLength += resource.place == Place::Nowhere ? 0 : resource.entry.length;
+    }
+    return group;
+}
+
+bool ResourceCatalog::IsReady(const std::string& name) const {
+    const auto found = _resources.find(name);
+    return found != _resources.end() && found->second.place != Place::Nowhere;
+}
+
+std::string ResourceCatalog::PathOf(const ResourceEntry& entry) const {
+    const auto found = _resources.find(entry.name);
+    const bool packed = found != _resources.end() && found->second.place == Place::Package;
+    return packed ? _readOnly + "/" + entry.FileName() : NewestCopy(entry.FileName());
+}
+
+std::string ResourceCatalog::NewestCopy(const std::string& fileName) const {
+    const std::string downloaded = _readWrite + "/" + fileName;
+    return FileExists(downloaded) ? downloaded : _readOnly + "/" + fileName;
+}
+
+void ResourceCatalog::NoteDownloaded(const ResourceEntry& entry) {
+    _downloads[entry.name] = {entry.name, entry.length, entry.hash, entry.scrambled};
+    _recordChanged = true;
+    if (const auto found = _resources.find(entry.name); found != _resources.end())
+        found->second.place = Locate(found->second.entry);
+}
+
+void ResourceCatalog::ForgetDownload(const std::string& name) {
+    if (_downloads.erase(name) == 0)
+        return;
+    _recordChanged = true;
+    if (const auto found = _resources.find(name); found != _resources.end())
+        found->second.place = Locate(found->second.entry);
+}
+
+void ResourceCatalog::Save() {
+    if (!std::exchange(_recordChanged, false))
+        return;
+    VersionList record{_storedUnder};
+    for (const auto& [name, entry] : _downloads)
+        record.resources.push_back(entry);
+    Guarded(nullptr, [&] { ReplaceFile(_readWrite + RecordFile, record.Write()); });
+}
+
+}  // namespace framework

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/formats/VersionList.h"
+
+namespace framework {
+
+/// What comparing the files at hand with a version list has found.
+struct ResourceCheck {
+    int removedCount = 0;
+    int updateCount = 0;
+    std::int64_t updateLength = 0;
+};
+
+struct ResourceGroup {
+    std::int64_t totalLength = 0;
+    std::int64_t readyLength = 0;
+};
+
+/// Knows the resources of one version list, and which of them are at hand: in the read-only folder, as they came with
+/// the package, or in the read-write folder, where a record vouches for each download.
+///
+/// A file leaves the record before it is replaced and enters it afterwards, so a kill costs a download at the most.
+class ResourceCatalog {
+public:
+    ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder);
+
+    /// The list that came with the package; an empty one when there is none.
+    const VersionList& PackageList() const { return _package; }
+    /// The list that was downloaded last. Nothing when it is missing or unreadable, or older than this package.
+    std::optional<VersionList> StoredList() const;
+    void StoreList(std::string_view text);
+
+    /// Takes a list whose resources all lie in the read-only folder.
+    void UsePackage(VersionList list);
+    /// Takes a list whose resources may have to be downloaded, and deletes the downloads that it has no use for.
+    ResourceCheck Use(VersionList list);
+
+    const ResourceEntry* Find(const std::string& name) const;
+    /// The resource that holds an asset, whose case and extension do not matter.
+    const ResourceEntry* FindByAsset(std::string_view assetName) const;
+    /// The resource itself and all that it needs, each once.
+    std::vector<std::string> WithDependencies(const std::string& name) const;
+    /// The resources of a group, or of all groups, that have to be downloaded.
+    std::vector<std::string> Missing(const std::optional<std::string>& group) const;
+    std::optional<ResourceGroup> FindGroup(const std::string& name) const;
+
+    bool IsReady(const std::string& name) const;
+    /// The right copy of a ready resource; of another, the newest there is.
+    std::string PathOf(const ResourceEntry& entry) const;
+    /// The read-write copy of a file when there is one, otherwise the read-only one.
+    std::string NewestCopy(const std::string& fileName) const;
+    std::string DownloadPath(const ResourceEntry& entry) const { return _readWrite + "/" + entry.FileName(); }
+
+    void NoteDownloaded(const ResourceEntry& entry);
+    /// For a download that has turned out to be damaged.
+    void ForgetDownload(const std::string& name);
+    /// Writes the record if it has changed. A failure is logged.
+    void Save();
+
+private:
+    enum class Place { Nowhere, Package, Download };
+
+    struct Resource {
+        ResourceEntry entry;
+        Place place = Place::Nowhere;
+    };
+
+    void Index(VersionList list);
+    Place Locate(const ResourceEntry& entry) const;
+
+    std::string _readOnly;
+    std::string _readWrite;
+    VersionList _package;
+    int _packageHash = 0;
+    /// The hash of the package's list at the time when the stored list was downloaded.
+    int _storedUnder = 0;
+    std::map<std::string, ResourceEntry> _downloads;
+    bool _recordChanged = false;
+    std::map<std::string, Resource> _resources;
+    /// The names of resources, by the lower-case paths of their assets with and without the extension.
+    std::map<std::string, std::string> _homes;
+};
+
+}  // namespace framework

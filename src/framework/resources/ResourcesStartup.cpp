@@ -1,0 +1,111 @@
+#include "engine/core/Strings.h"
+#include "engine/net/Url.h"
+#include "engine/net/Web.h"
+#include "framework/formats/Encryption.h"
+#include "framework/resources/Resources.h"
+
+namespace framework {
+
+using namespace engine;
+
+namespace {
+
+/// Outside the component, because they outlive a restart.
+struct StartupBundles {
+    std::map<std::string, std::shared_ptr<Bundle>> m_dicAssetBundle;
+};
+
+auto& Loaded() {
+    return The<StartupBundles>().m_dicAssetBundle;
+}
+
+std::shared_ptr<Bundle> TryOpen(std::string bytes, const std::string& url) {
+    try {
+        return Bundle::FromMemory(std::move(bytes));
+    } catch (const Error& error) {
+        LogError("{}: {}", url, error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void Resources::InitUpdateResource(InitUpdateResourceComplete callback, ValueMap bundles) {
+    mInitUpdateResourceComplete = std::move(callback);
+    luaBundleName = std::move(bundles);
+    LoadReasource();
+}
+
+void Resources::LoadReasource() {
+    m_dicAssetBundleLoadNum = 0;
+    for (const auto& [name, entry] : ValueMap(luaBundleName)) {  // a callback may bring the next request
+        const std::string value = entry.ToText();
+        if (value.empty()) {
+            LogInfo("路径为空啦：{}", name);
+            continue;
+        }
+        const std::vector<std::string_view> pieces = Split(value, "_");
+        const std::optional<int> number = pieces.size() > 1 ? ParseNumber<int>(pieces[1]) : std::nullopt;
+        if (!number)
+            throw Error("\"{}\" is not a path, \"_\" and a number", value);
+        const std::string path = Catalog().NewestCopy(std::string(pieces[0]) + ".dat");
+        StartRoutine(LoadWebBundlerData(FileAddress(path), name, *number));
+    }
+}
+
+Routine Resources::LoadWebBundlerData(std::string url, std::string name, int hashCode) {
+    const Ref<Resources> self = this;  // the caller may run this on another object
+    const int limit = updateRetryCount;
+    for (int attempts = 0; attempts < limit && !Loaded().contains(name);) {
+        WebResponse response = co_await Fetch(WebRequest(url, TimeoutSeconds));
+        if (!response.Succeeded()) {
+            LogWarning("下载失败[{0}/{1}]：{2}，错误：{3}", ++attempts, limit, url, response.error);
+            if (attempts < limit) {
+                LogInfo("等待 {0} 秒后重试...", RetryDelay);
+                co_await RealSeconds(RetryDelay);
+            }
+        } else if (Guarded(nullptr, [&] { Encryption::GetQuickSelfXorBytes(response.body, Encryption::KeyOf(hashCode)); })) {
+            Loaded().emplace(name, TryOpen(std::move(response.body), url));
+        } else {
+            break;
+        }
+    }
+    if (Loaded().contains(name)) {
+        self->CountLoadedBundle();
+    } else {
+        LogError("下载最终失败：{0}，已重试 {1} 次", url, limit);
+        self->ReportBundleFailure();
+    }
+}
+
+void Resources::CountLoadedBundle() {
+    const auto loaded = static_cast<float>(++m_dicAssetBundleLoadNum);
+    if (const InitUpdateResourceComplete callback = mInitUpdateResourceComplete)
+        callback(loaded / static_cast<float>(std::max<std::size_t>(luaBundleName.size(), 1)));
+}
+
+void Resources::ReportBundleFailure() {
+    const InitUpdateResourceComplete callback = mInitUpdateResourceComplete;
+    if (callback && std::cmp_less(m_dicAssetBundleLoadNum, luaBundleName.size()))
+        callback(-1);
+}
+
+std::shared_ptr<Bundle> Resources::GetUpdateAssetBundle(const std::string& name) const {
+    const auto found = Loaded().find(name);
+    if (found == Loaded().end())
+        throw Error("The start-up bundle \"{}\" has not been loaded", name);
+    return found->second;
+}
+
+Resources::AssetHandle Resources::LoadAssetAtPath(std::string_view path, const TypeInfo* type) const {
+    const std::shared_ptr<Bundle> bundle = GetUpdateAssetBundle("UpdateAssets");
+    const AssetHandle asset = bundle ? bundle->Find(path) : nullptr;
+    return asset && (!type || type->matches(*asset)) ? asset : nullptr;
+}
+
+std::string Resources::GetResourceNameAndHashByAssetName(std::string_view assetName) {
+    const ResourceEntry* entry = Catalog().FindByAsset(assetName);
+    return entry ? fmt::format("{}_{}", entry->name, entry->hash) : "";
+}
+
+}  // namespace framework

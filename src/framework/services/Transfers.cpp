@@ -1,0 +1,100 @@
+#include "framework/services/Transfers.h"
+
+#include <filesystem>
+
+#include "engine/core/Promise.h"
+#include "engine/core/Time.h"
+#include "engine/net/Web.h"
+#include "engine/scene/TypeBuilder.h"
+#include "framework/services/Core.h"
+
+namespace framework {
+
+using namespace engine;
+
+namespace {
+
+using Outcome = std::pair<bool, std::string>;
+
+Routine FailAfter(double seconds, Promise<Outcome> outcome) {
+    co_await RealSeconds(seconds);
+    outcome.Resolve(Outcome(false, "Timeout"));
+}
+
+}  // namespace
+
+void WebRequests::Describe(TypeBuilder<WebRequests>& type) {
+    type.Base<Service>()
+        .Field("helper", &WebRequests::_helperType)
+        .Field("agentCount", &WebRequests::_agentCount)
+        .Field("timeout", &WebRequests::timeout);
+}
+
+int WebRequests::Add(const std::string& url, std::optional<std::string> body, TransferCallback callback) {
+    TraceLoading("网络加载加入任务", url);
+    const int serial = ++_serial;
+    _jobs.Start(*this, serial, url, Run(url, std::move(body), std::move(callback)));
+    return serial;
+}
+
+Ref<WebAgentHelper> WebRequests::TakeAgent() {
+    if (_idleAgents.empty())
+        return AddHelper<WebAgentHelper>(Owner(), "Agent", _helperType);
+    const Ref<WebAgentHelper> agent = _idleAgents.back();
+    _idleAgents.pop_back();
+    return agent;
+}
+
+Routine WebRequests::Run(std::string url, std::optional<std::string> body, TransferCallback callback) {
+    const Turnstile::Turn turn = co_await _turnstile.Enter(_agentCount);
+    const Ref<WebAgentHelper> agent = TakeAgent();
+    const Promise<Outcome> outcome;
+    const RoutineHandle watch = timeout > 0 ? StartRoutine(FailAfter(timeout, outcome)) : RoutineHandle();
+    const ScopeExit release([this, agent, watch] {
+        watch.Stop();
+        agent->Reset();
+        _idleAgents.push_back(agent);
+    });
+
+    agent->onComplete = [outcome](const std::string& bytes) { outcome.Resolve(Outcome(true, bytes)); };
+    agent->onError = [outcome](const std::string& error) { outcome.Resolve(Outcome(false, error)); };
+    if (body)
+        agent->Request(url, *body, {});
+    else
+        agent->Request(url, {});
+    const Outcome answer = co_await outcome;
+    if (callback)
+        callback(answer.first, answer.second);
+}
+
+void Downloads::Describe(TypeBuilder<Downloads>& type) {
+    type.Base<Service>().Field("agentCount", &Downloads::_agentCount).Field("timeout", &Downloads::timeout);
+}
+
+int Downloads::Add(const std::string& url, std::string path, TransferCallback callback, Progress progress) {
+    if (path.empty())
+        throw Error("A download needs a path");
+    const int serial = ++_serial;
+    _jobs.Start(*this, serial, url, Run(url, std::move(path), std::move(callback), std::move(progress)));
+    return serial;
+}
+
+Routine Downloads::Run(std::string url, std::string path, TransferCallback callback, Progress progress) {
+    const std::string partial = fmt::format("{}.{}.download", path, _serial);
+    const Turnstile::Turn turn = co_await _turnstile.Enter(_agentCount);
+    const ScopeExit tidy([&partial] { std::remove(partial.c_str()); });
+    std::error_code error;  // a folder that cannot be made shows when the file is opened
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+
+    WebRequest request(std::move(url));
+    request.stallTimeout = timeout;
+    request.downloadPath = partial;
+    request.onProgress = std::move(progress);
+    const WebResponse response = co_await Fetch(std::move(request));
+    if (response.Succeeded())
+        std::filesystem::rename(partial, path, error);
+    if (callback)
+        callback(response.Succeeded() && !error, !response.Succeeded() ? response.error : error ? error.message() : path);
+}
+
+}  // namespace framework
