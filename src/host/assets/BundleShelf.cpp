@@ -1,0 +1,100 @@
+#include "host/assets/BundleShelf.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Strings.h"
+
+namespace host {
+
+using namespace engine;
+
+void AssetBundleData::AddUser(const std::string& user) {
+    if (std::ranges::count(listUseBundleName, user) == 0)
+        listUseBundleName.push_back(user);
+}
+
+void AssetBundleData::Open() {
+    if (!assetBundle)
+        Guarded(nullptr, [this] { Adopt(Bundle::FromFile(strAssetPath, BundleShelf::FileOffset)); });
+}
+
+void AssetBundleData::Adopt(std::shared_ptr<Bundle> bundle) {
+    if (!assetBundle)
+        The<Assets>().Mount(assetBundle = std::move(bundle));
+}
+
+void AssetBundleData::Close() {
+    if (const std::shared_ptr<Bundle> bundle = std::exchange(assetBundle, nullptr))
+        The<Assets>().Unmount(*bundle);
+}
+
+std::string BundleShelf::PathOf(const std::string& fileName) const {
+    const std::string persistent = strPersistentDataPath + "/" + fileName;
+    return !strPersistentDataPath.empty() && FileExists(persistent) ? persistent : strRawPath + "/" + fileName;
+}
+
+void BundleShelf::LoadManifest() {
+    Guarded(nullptr, [this] {
+        const std::shared_ptr<Bundle> bundle = Bundle::FromFile(PathOf("StreamingAssets"));
+        gameManifest = std::dynamic_pointer_cast<BundleManifest>(bundle->Find("AssetBundleManifest"));
+    });
+}
+
+BundleShelf::Record BundleShelf::GetAssetBundleByName(std::string_view name) {
+    const std::string key = ToLower(name);
+    if (!StaysInsideFolder(key)) {
+        LogWarning("\"{}\" is no name for a bundle", name);
+        return nullptr;
+    }
+    Record& record = m_dicAssetBundle[key];
+    if (record)
+        return record;
+    record = std::make_shared<AssetBundleData>();
+    record->strAssetPath = PathOf(key);
+    record->Open();
+    if (record->assetBundle)
+        for (const std::string& path : record->assetBundle->Paths())
+            dictAbName.emplace(ToLower(path), key);
+    return record;
+}
+
+BundleShelf::Record BundleShelf::GetAssetBundleDataByPath(const std::string& path) {
+    const auto home = dictAbName.find(path);
+    return home == dictAbName.end() ? nullptr : GetAssetBundleByName(home->second);
+}
+
+std::vector<std::string> BundleShelf::GetDependencies(const std::string& path) const {
+    const auto home = dictAbName.find(path);
+    return home == dictAbName.end() || !gameManifest ? std::vector<std::string>()
+                                                     : gameManifest->AllDependencies(home->second);
+}
+
+std::vector<std::pair<BundleShelf::Record, std::string>> BundleShelf::Needs(const std::string& bundleName,
+                                                                            const std::string& user) {
+    // The manifest's lists hold the indirect dependencies too, so there is no need to descend, and cycles end.
+    std::vector<std::pair<Record, std::string>> needs{{GetAssetBundleByName(bundleName), user}};
+    if (gameManifest)
+        for (const std::string& dependency : gameManifest->AllDependencies(bundleName))
+            needs.emplace_back(GetAssetBundleByName(dependency), bundleName);
+    std::erase_if(needs, [](const auto& need) { return !need.first; });
+    return needs;
+}
+
+void BundleShelf::LoadDependenciesBundle(const std::string& bundleName, const std::string& user) {
+    for (const auto& [record, eachUser] : Needs(bundleName, user)) {
+        record->Open();
+        record->AddUser(eachUser);
+    }
+}
+
+void BundleShelf::UnloadDependenciesBundle(const std::string& bundleName, const std::string& user) {
+    for (const auto& [record, eachUser] : Needs(bundleName, user)) {
+        std::erase(record->listUseBundleName, eachUser);
+        if (record->listUseBundleName.empty())
+            record->Close();
+    }
+}
+
+}  // namespace host

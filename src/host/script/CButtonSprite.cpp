@@ -1,0 +1,40 @@
+#include "host/script/CButtonSprite.h"
+
+#include "engine/ui/Image.h"
+#include "host/script/CLuaTableBehaviour.h"
+
+namespace host {
+
+using namespace engine;
+
+void CButtonSprite::Describe(TypeBuilder<CButtonSprite>& type) {
+    type.Base<Component>()
+        .Field("luatable", &CButtonSprite::luatable)
+        .Field("normalColor", &CButtonSprite::normalColor)
+        .Field("downColor", &CButtonSprite::downColor)
+        .Message<&CButtonSprite::OnMouseDown>("OnMouseDown")
+        .Message<&CButtonSprite::OnMouseUp>("OnMouseUp")
+        .Message<&CButtonSprite::OnMouseDrag>("OnMouseDrag");
+}
+
+void CButtonSprite::OnMouseDown() {
+    Tint(downColor);
+    Tell("OnMouseDown");
+}
+
+void CButtonSprite::OnMouseUp() {
+    Tint(normalColor);
+    Tell("OnMouseUp");
+}
+
+void CButtonSprite::Tint(Color color) {
+    if (const Ref<Image> sprite = Owner().Get<Image>())
+        sprite->SetColor(color);
+}
+
+void CButtonSprite::Tell(std::string_view function) {
+    if (luatable)
+        luatable->CallFunc(function);
+}
+
+}  // namespace host

@@ -1,0 +1,180 @@
+#include "host/util/FileOperations.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "engine/device/Android.h"
+#include "host/util/Utils.h"
+
+namespace host::CLuaFunction {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Error;
+
+/// The system would cut a path at a zero byte, and so reach another file than the one named.
+const std::string& Required(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos)
+        throw Error("The path is empty or malformed");
+    return path;
+}
+
+std::string ReadExactly(FileStream& pack, std::int64_t length) {
+    if (length > pack.Length() - pack.Position())
+        throw Error("The update pack ends inside a record");
+    return pack.Read(length);
+}
+
+/// A length of that many hexadecimal digits, and then as many bytes.
+std::string ReadCounted(FileStream& pack, int digits) {
+    const auto length = engine::ParseNumber<std::uint32_t>(ReadExactly(pack, digits), 16);
+    if (!length || *length > INT32_MAX)
+        throw Error("The update pack has an invalid length");
+    return ReadExactly(pack, *length);
+}
+
+/// UTF-16 or UTF-32, by the width of a unit.
+std::string DecodeWide(std::string_view bytes, std::size_t width, bool bigEndian) {
+    std::u32string text;
+    for (; bytes.size() >= width; bytes.remove_prefix(width)) {
+        char32_t unit = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            unit = unit << 8 | static_cast<unsigned char>(bytes[bigEndian ? i : width - 1 - i]);
+        if (unit >> 10 == 0xDC00 >> 10 && !text.empty() && text.back() >> 10 == 0xD800 >> 10)
+            text.back() = 0x10000 + ((text.back() & 0x3FF) << 10 | (unit & 0x3FF));
+        else
+            text += unit > 0x10FFFF ? engine::ReplacementCharacter : unit;
+    }
+    return engine::ToUtf8(text);
+}
+
+std::string Decode(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    for (const std::string_view mark : {"\xFF\xFE\0\0"sv, "\0\0\xFE\xFF"sv, "\xFF\xFE"sv, "\xFE\xFF"sv})
+        if (bytes.starts_with(mark))
+            return DecodeWide(bytes.substr(mark.size()), mark.size(), mark.ends_with('\xFF'));
+    return std::string(bytes.substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0));
+}
+
+}  // namespace
+
+void UnpackUpdateFile(const std::string& packPath, const std::string& targetFolder) {
+    const std::string folder = Required(targetFolder) + "/";
+    FileStream pack(Required(packPath), FileStream::Mode::Open, FileStream::Access::Read);
+    while (pack.Position() < pack.Length()) {
+        const std::string name = Utils::ByteToString(ReadCounted(pack, 2));
+        if (!engine::StaysInsideFolder(name))
+            throw Error("The update pack names a file outside its folder: \"{}\"", name);
+        engine::ReplaceFile(folder + name, ReadCounted(pack, 8));
+    }
+}
+
+void InstallAPK(const std::string& path, bool) {
+    using engine::AndroidObject;
+    engine::LogInfo("开始安装新包");
+    AndroidObject::Activity()->Call("installApk", {AndroidObject::New("java.io.File", {path})});
+}
+
+void CreateDirectory(const std::string& path) {
+    fs::create_directories(Required(path));
+}
+
+void CreatFolder(const std::string& path) {
+    if (!DirectoryExists(path))
+        CreateDirectory(path);
+}
+
+bool DirectoryExists(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
+}
+
+bool FileExists(const std::string& fileName) {
+    return engine::FileExists(fileName);
+}
+
+void DeleteFile(const std::string& fileName) {
+    if (DirectoryExists(Required(fileName)))
+        throw Error("{} is a folder", fileName);
+    fs::remove(fileName);
+}
+
+std::string GetDirectoryName(const std::string& path) {
+    return fs::path(path).parent_path();
+}
+
+std::vector<std::string> GetAllFiles(const std::string& path) {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Required(path)))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::ranges::sort(files);
+    return files;
+}
+
+std::string FileReadAllText(const std::string& fileName) {
+    return Utils::ByteToString(Decode(ReadByteFile(fileName)));
+}
+
+std::string ReadByteFile(const std::string& path) {
+    return engine::ReadFile(Required(path));
+}
+
+void WriteAllBytes(const std::string& path, std::string_view bytes) {
+    if (const std::string folder = GetDirectoryName(Required(path)); !folder.empty() && !DirectoryExists(folder))
+        throw Error("Cannot write {}: its folder does not exist", path);
+    engine::ReplaceFile(path, bytes);
+}
+
+void WriteAllText(const std::string& path, std::string_view contents) {
+    WriteAllBytes(path, contents);
+}
+
+void WriteBytesByFileStream(const std::string& path, std::string_view bytes) {
+    WriteAllBytes(path, bytes);
+}
+
+void WriteByteFile(std::string_view bytes, const std::string& path) {
+    WriteAllBytes(path, bytes);
+}
+
+void WriteBundle(const std::string& path, std::string_view bytes) {
+    WriteAllBytes(path, bytes);
+}
+
+std::shared_ptr<FileStream> CreateFileStream(const std::string& path, FileStream::Mode mode,
+                                             FileStream::Access access) {
+    return std::make_shared<FileStream>(Required(path), mode, access);
+}
+
+void ChangeFileName(const std::string& source, const std::string& destination) {
+    std::error_code error;
+    if (!FileExists(source) || fs::exists(destination, error))
+        return;
+    fs::rename(source, destination, error);
+    if (error == std::errc::cross_device_link && fs::copy_file(source, destination, error))
+        fs::remove(source, error);
+}
+
+void ClearFolder(const std::string& path, std::string_view exception) {
+    if (!DirectoryExists(path))
+        return;
+    for (const fs::path& entry : std::vector<fs::path>(fs::directory_iterator(Required(path)), {}))
+        if (exception.empty() || !engine::Contains(entry.native(), exception))
+            fs::remove_all(entry);
+}
+
+void CopyFiles(const std::string& source, const std::string& destination) {
+    const fs::path folder = Required(destination);
+    for (const std::string& file : GetAllFiles(source)) {
+        const fs::path copy = folder / fs::path(file).lexically_relative(source);
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(file, copy);
+    }
+    engine::LogWarning("Copy {0} -> {1}", source, destination);
+}
+
+}  // namespace host::CLuaFunction
