@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -13,6 +14,17 @@ struct PlatformFlags {
     bool web = false;
     bool editor = false;
     bool macEditor = false;
+};
+
+/// Whether the engine may show a logo of its own before the first scene. It has none, so only the wish is kept.
+class SplashScreen {
+public:
+    /// From any thread.
+    void Stop() { _stopped = true; }
+    bool IsStopped() const { return _stopped; }
+
+private:
+    std::atomic<bool> _stopped = false;
 };
 
 /// The services of the phone that need no answer. The Android side carries them out.

@@ -1,0 +1,89 @@
+#include "app/DesktopAndroid.h"
+
+#include <array>
+#include <charconv>
+#include <map>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/render/Screen.h"
+
+namespace app {
+namespace {
+
+using namespace engine;
+using Arguments = const ValueList&;
+using Method = Value (*)(Arguments arguments);
+
+/// The scene object of the main controller.
+constexpr const char* Controller = "GameMain";
+constexpr const char* OwnPackage = "quillaban";
+constexpr int GlesVersion = 0x30000;
+
+Value Make(std::string_view className, ValueMap fields = {}) {
+    return std::make_shared<AndroidObject>(className, std::move(fields));
+}
+
+Value ReportSafeArea(Arguments) {
+    const Screen& screen = The<Screen>();
+    const Rect safe = screen.SafeArea();
+    const ValueMap insets{{"top", screen.Height() - ToInt(safe.Max().y)},
+                          {"bottom", ToInt(safe.y)},
+                          {"left", ToInt(safe.x)},
+                          {"right", screen.Width() - ToInt(safe.Max().x)}};
+    AndroidSide::SendMessage(Controller, "SafeAreaDataCallBack", ToJson(insets));
+    return {};
+}
+
+Value IntegerToString(Arguments arguments) {
+    std::array<char, 66> digits{};
+    const auto base = static_cast<int>(Clamp<std::int64_t>(arguments.at(1).AsInteger(), 2, 36));
+    return std::string(digits.data(), std::to_chars(digits.begin(), digits.end(), arguments.at(0).AsInteger(), base).ptr);
+}
+
+Value RefuseToInstall(Arguments) {
+    LogWarning("Packages cannot be installed on this device");
+    return {};
+}
+
+const std::map<std::string, Method>& Methods() {
+    static const std::map<std::string, Method> methods{
+        {"android.app.Activity.GetSafeAreaData", ReportSafeArea},
+        {"android.app.Activity.installApk", RefuseToInstall},
+        {"android.app.Activity.getPackageManager", [](Arguments) { return Make("PackageManager"); }},
+        {"android.app.Activity.getApplication", [](Arguments) { return Make("Application"); }},
+        {"PackageManager.getInstalledPackages", [](Arguments) { return Make("PackageList"); }},
+        {"PackageManager.getLaunchIntentForPackage", [](Arguments) { return Value(); }},
+        {"PackageList.size", [](Arguments) { return Value(1); }},
+        {"PackageList.get", [](Arguments) { return Make("PackageInfo", {{"packageName", OwnPackage}}); }},
+        {"Application.getSystemService", [](Arguments) { return Make("ActivityManager"); }},
+        {"ActivityManager.getDeviceConfigurationInfo", [](Arguments) { return Make("ConfigurationInfo", {{"reqGlEsVersion", GlesVersion}}); }},
+        {"java.lang.Integer.toString", IntegerToString},
+        {"java.io.File.<init>", [](Arguments arguments) { return Make("java.io.File", {{"path", arguments.at(0)}}); }},
+    };
+    return methods;
+}
+
+}  // namespace
+
+Value DesktopAndroid::Call(const AndroidObject& target, std::string_view method, const ValueList& arguments) {
+    const auto found = Methods().find(fmt::format("{}.{}", target.className, method));
+    return found == Methods().end() ? AndroidSide::Call(target, method, arguments) : found->second(arguments);
+}
+
+void DesktopAndroid::OpenUrl(const std::string& url) {
+    std::string opener = "xdg-open";
+    std::string address = url;
+    const std::array<char*, 3> command{opener.data(), address.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, opener.c_str(), nullptr, nullptr, command.data(), environ) != 0)
+        return LogWarning("There is no browser to open {}", url);
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();  // the browser may outlive the game
+}
+
+}  // namespace app
