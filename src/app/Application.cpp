@@ -1,10 +1,14 @@
 #include "app/Application.h"
 
+#include "app/DesktopAndroid.h"
 #include "app/Modules.h"
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/scene/Scene.h"
+#include "framework/resources/Resources.h"
+#include "host/base/ProjectSetting.h"
+#include "host/startup/Init.h"
 
 namespace app {
 namespace {
@@ -23,6 +27,12 @@ Environment WithContentSettings(Environment environment) {
     return environment;
 }
 
+/// Throws for a setting that does not fit, which would otherwise show only once the player has consented.
+void CheckSettings() {
+    host::ProjectSetting().ApplySettings();
+    framework::Resources::ModeFromSettings();
+}
+
 }  // namespace
 
 ValueMap ReadSettings(const std::string& path) {
@@ -36,7 +46,10 @@ ValueMap ReadSettings(const std::string& path) {
 }
 
 Application::Application(Environment environment) : _engine(WithContentSettings(std::move(environment))) {
+    CheckSettings();
     RegisterModules();
+    _engine.Provide<AndroidSide>(std::make_shared<DesktopAndroid>());
+    host::SkipEngineLogo::BeforeSplashScreen();
     The<Assets>().Mount(Bundle::FromFile(The<Environment>().contentFolder + BuiltInBundle));
     The<Scene>().Load(FirstScene);
 }

@@ -43,7 +43,8 @@ Value ReportSafeArea(Arguments) {
 Value IntegerToString(Arguments arguments) {
     std::array<char, 66> digits{};
     const auto base = static_cast<int>(Clamp<std::int64_t>(arguments.at(1).AsInteger(), 2, 36));
-    return std::string(digits.data(), std::to_chars(digits.begin(), digits.end(), arguments.at(0).AsInteger(), base).ptr);
+    return std::string(digits.data(),
+                       std::to_chars(digits.begin(), digits.end(), arguments.at(0).AsInteger(), base).ptr);
 }
 
 Value RefuseToInstall(Arguments) {
@@ -60,11 +61,20 @@ const std::map<std::string, Method>& Methods() {
         {"PackageManager.getInstalledPackages", [](Arguments) { return Make("PackageList"); }},
         {"PackageManager.getLaunchIntentForPackage", [](Arguments) { return Value(); }},
         {"PackageList.size", [](Arguments) { return Value(1); }},
-        {"PackageList.get", [](Arguments) { return Make("PackageInfo", {{"packageName", OwnPackage}}); }},
+        {"PackageList.get",
+         [](Arguments) {
+             return Make("PackageInfo", {{"packageName", OwnPackage}});
+         }},
         {"Application.getSystemService", [](Arguments) { return Make("ActivityManager"); }},
-        {"ActivityManager.getDeviceConfigurationInfo", [](Arguments) { return Make("ConfigurationInfo", {{"reqGlEsVersion", GlesVersion}}); }},
+        {"ActivityManager.getDeviceConfigurationInfo",
+         [](Arguments) {
+             return Make("ConfigurationInfo", {{"reqGlEsVersion", GlesVersion}});
+         }},
         {"java.lang.Integer.toString", IntegerToString},
-        {"java.io.File.<init>", [](Arguments arguments) { return Make("java.io.File", {{"path", arguments.at(0)}}); }},
+        {"java.io.File.<init>",
+         [](Arguments arguments) {
+             return Make("java.io.File", {{"path", arguments.at(0)}});
+         }},
     };
     return methods;
 }

@@ -1,14 +1,28 @@
 #include "app/Modules.h"
 
+#include "binding/Module.h"
 #include "engine/Module.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/TypeRegistry.h"
+#include "framework/Module.h"
+#include "host/Module.h"
+#include "host/script/LuaHost.h"
+#include "host/startup/Module.h"
 
 namespace app {
 
 void RegisterModules() {
     engine::TypeRegistry& types = engine::The<engine::TypeRegistry>();
     engine::RegisterTypes(types);
+    framework::RegisterTypes(types);
+    host::RegisterTypes(types);
+    host::startup::RegisterTypes(types);
+
+    engine::The<host::ScriptSurface>().modules = {
+        binding::BindEngine,
+        host::Bind,
+        host::startup::Bind,
+    };
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 namespace app {
 
-/// Tells the running engine about every module's types.
+/// Tells the running engine about every module's types and script surface.
 void RegisterModules();
 
 }  // namespace app

@@ -59,7 +59,7 @@ TEST_F(Bundles, DependenciesAreFoundAndCyclesEnd) {
 TEST_F(Bundles, PackingTwiceGivesTheSameBytes) {
     const pack::Files content{
         {"settings.json", "{}"},
-        {"bundles.json", R"([{"name": "builtin", "contents": ["art/", "sounds/"]}])"},
+        {"bundles.json", R"([{"name": "builtin", "kind": "BuiltIn", "contents": ["art/", "sounds/"]}])"},
         {"art/a/emoji.json", R"({"apple": "🍎"})"},
         {"art/a/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"><circle r="4"/></svg>)"},
         {"sounds/Ping.json", R"([{"pitch": "F#5", "wave": "Noise"}])"},

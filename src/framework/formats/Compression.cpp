@@ -20,7 +20,8 @@ const Bytef* BytesOf(std::string_view bytes) {
 }  // namespace
 
 int HashCode(std::string_view bytes, int soFar) {
-    return bytes.empty() ? soFar : static_cast<int>(crc32_z(static_cast<unsigned>(soFar), BytesOf(bytes), bytes.size()));
+    return bytes.empty() ? soFar
+                         : static_cast<int>(crc32_z(static_cast<unsigned>(soFar), BytesOf(bytes), bytes.size()));
 }
 
 std::string Compress(std::string_view bytes) {

@@ -46,7 +46,8 @@ ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWri
 }
 
 std::optional<VersionList> ResourceCatalog::StoredList() const {
-    return _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName)) : std::nullopt;
+    return _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName))
+                                        : std::nullopt;
 }
 
 void ResourceCatalog::StoreList(std::string_view text) {
@@ -104,11 +105,11 @@ ResourceCheck ResourceCatalog::Use(VersionList list) {
     }
     // An outdated file stays until its successor has arrived, so that the game can still run on it.
     _recordChanged |= 0 < std::erase_if(_downloads, [&](const auto& download) {
-        const auto resource = _resources.find(download.first);
-        if (resource == _resources.end())
-            remove(download.second);
-        return resource == _resources.end() || resource->second.place != Place::Download;
-    });
+                          const auto resource = _resources.find(download.first);
+                          if (resource == _resources.end())
+                              remove(download.second);
+                          return resource == _resources.end() || resource->second.place != Place::Download;
+                      });
     Save();
     return check;
 }

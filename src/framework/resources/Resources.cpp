@@ -26,7 +26,8 @@ std::string ReadVersionKey(const std::string& bytes) {
         return {};
     }
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    return std::string(Trim(std::string_view(bytes).substr(bytes.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0)));
+    return std::string(
+        Trim(std::string_view(bytes).substr(bytes.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0)));
 }
 
 std::string Unpacked(std::string bytes) {
@@ -110,7 +111,8 @@ void Resources::BeginInit(const Outcome& callback) {
 
 void Resources::InitResources(Outcome callback) {
     BeginInit(callback);
-    StartRoutine(ReadPackageList(FileAddress(ReadOnlyFolder() + "/" + VersionList::FileName), false, std::move(callback)));
+    StartRoutine(
+        ReadPackageList(FileAddress(ReadOnlyFolder() + "/" + VersionList::FileName), false, std::move(callback)));
 }
 
 void Resources::InitResources(int nameMode, Outcome callback) {

@@ -165,7 +165,8 @@ void Resources::OnUpdate() {
 
 void Resources::ReleaseAssets() {
     // An asset that is still in use lives on in its bundle, so letting go of it here loses nothing.
-    for (const std::string& name : Surplus(_assets, AssetCapacity, AssetExpireTime, [](auto&, auto&) { return true; })) {
+    for (const std::string& name :
+         Surplus(_assets, AssetCapacity, AssetExpireTime, [](auto&, auto&) { return true; })) {
         _assets.erase(name);
         _releaseWanted = true;
     }

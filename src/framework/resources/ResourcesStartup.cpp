@@ -64,7 +64,8 @@ Routine Resources::LoadWebBundlerData(std::string url, std::string name, int has
                 LogInfo("等待 {0} 秒后重试...", RetryDelay);
                 co_await RealSeconds(RetryDelay);
             }
-        } else if (Guarded(nullptr, [&] { Encryption::GetQuickSelfXorBytes(response.body, Encryption::KeyOf(hashCode)); })) {
+        } else if (Guarded(nullptr,
+                           [&] { Encryption::GetQuickSelfXorBytes(response.body, Encryption::KeyOf(hashCode)); })) {
             Loaded().emplace(name, TryOpen(std::move(response.body), url));
         } else {
             break;

@@ -37,7 +37,8 @@ void NamedValues::Read(std::string_view json) {
 }
 
 void DataTree::Remove(const std::string& path) {
-    std::erase_if(_values, [&](const auto& entry) { return entry.first == path || entry.first.starts_with(path + "."); });
+    std::erase_if(_values,
+                  [&](const auto& entry) { return entry.first == path || entry.first.starts_with(path + "."); });
 }
 
 Value DataTables::Row(const std::string& table, const Value& id) const {

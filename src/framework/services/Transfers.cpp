@@ -94,7 +94,9 @@ Routine Downloads::Run(std::string url, std::string path, TransferCallback callb
     if (response.Succeeded())
         std::filesystem::rename(partial, path, error);
     if (callback)
-        callback(response.Succeeded() && !error, !response.Succeeded() ? response.error : error ? error.message() : path);
+        callback(response.Succeeded() && !error, !response.Succeeded() ? response.error
+                                                 : error               ? error.message()
+                                                                       : path);
 }
 
 }  // namespace framework

@@ -89,7 +89,8 @@ Routine LoadAssetRelateData(std::function<void()> callback) {
 Routine LoadFromFileAsync(BundleShelf::Record record) {
     if (record->assetBundle)
         co_return;
-    const Promise<std::shared_ptr<Bundle>> opening = Bundle::FromFileAsync(record->strAssetPath, BundleShelf::FileOffset);
+    const Promise<std::shared_ptr<Bundle>> opening =
+        Bundle::FromFileAsync(record->strAssetPath, BundleShelf::FileOffset);
     record->Adopt(co_await opening);
 }
 

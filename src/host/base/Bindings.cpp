@@ -49,7 +49,10 @@ void BindRoot(LuaState& lua) {
 
     Class<LuaEventArgs>(lua, "LuaEventArgs")
         .Base<framework::EventArgs>()
-        .Function("New", [](int id, std::optional<Value> data) { return std::make_shared<LuaEventArgs>(id, data.value_or(Value())); })
+        .Function("New",
+                  [](int id, std::optional<Value> data) {
+                      return std::make_shared<LuaEventArgs>(id, data.value_or(Value()));
+                  })
         .ReadOnly<&LuaEventArgs::UserData>("UserData")
         .Constant("GetNewVerSuccess", LuaEventArgs::GetNewVerSuccess)
         .Constant("UpdateComplete", LuaEventArgs::UpdateComplete)

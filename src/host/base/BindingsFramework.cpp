@@ -47,7 +47,8 @@ void BindCore(LuaState& lua) {
     Class<EventBus>(lua, "Framework.EventBus")
         .Base<Component>()
         .Method<&Subscribe>("Subscribe")
-        .Method("Unsubscribe", [](EventBus& self, int id, const LuaFunction& handler) { self.Unsubscribe(id, ScriptEvent::IdOf(handler)); })
+        .Method("Unsubscribe", [](EventBus& self, int id,
+                                  const LuaFunction& handler) { self.Unsubscribe(id, ScriptEvent::IdOf(handler)); })
         .Method<&EventBus::Count>("Count")
         .Method<&EventBus::Fire>("Fire")
         .Method<&EventBus::FireNow>("FireNow");
@@ -60,7 +61,11 @@ void BindCore(LuaState& lua) {
         .Field<&WebRequests::timeout>("timeout");
     Class<Downloads>(lua, "Framework.Downloads")
         .Base<Component>()
-        .Method("Add", [](Downloads& self, Name url, Name path, TransferCallback done, std::optional<Downloads::Progress> progress) { return self.Add(url, path, std::move(done), progress.value_or(nullptr)); })
+        .Method("Add",
+                [](Downloads& self, Name url, Name path, TransferCallback done,
+                   std::optional<Downloads::Progress> progress) {
+                    return self.Add(url, path, std::move(done), progress.value_or(nullptr));
+                })
         .Method<&Downloads::Cancel>("Cancel");
     Class<>(lua, "Url")
         .Function<&engine::IsLoopback>("IsLoopback")
@@ -94,7 +99,8 @@ void BindStores(LuaState& lua) {
         .Method<&Pools::Clear>("Clear");
     Class<SettingStore>(lua, "Framework.SettingStore")
         .Base<Component>()
-        .Method("Get", [](SettingStore& self, Name name, UserData fallback) { return self.Get(name, OrNull(fallback)); })
+        .Method("Get",
+                [](SettingStore& self, Name name, UserData fallback) { return self.Get(name, OrNull(fallback)); })
         .Method("Set", [](SettingStore& self, Name name, const Value& value) { self.Set(name, ToData(value)); })
         .Method<&SettingStore::Has>("Has")
         .Method<&SettingStore::Remove>("Remove")
@@ -123,19 +129,24 @@ void BindResources(LuaState& lua) {
     Class<Resources>(lua, "Framework.Resources")
         .Base<Component>()
         .ReadOnly<&Resources::mode>("mode")
-        .Method("LoadAsset", [](Resources& self, Name name, OnLoaded loaded, OnFailed failed) { self.LoadAsset(name, nullptr, std::move(loaded), failed.value_or(nullptr)); })
+        .Method("LoadAsset",
+                [](Resources& self, Name name, OnLoaded loaded, OnFailed failed) {
+                    self.LoadAsset(name, nullptr, std::move(loaded), failed.value_or(nullptr));
+                })
         .Method<&Resources::HasAsset>("HasAsset")
         .Method<&Resources::UnloadAsset>("UnloadAsset")
         .Method<&Resources::UnloadUnusedAssets>("UnloadUnusedAssets")
         .Method<&Resources::UpdateResources>("UpdateResources")
         .Method("InitResources", [](Resources& self, Resources::Outcome done) { self.InitResources(std::move(done)); })
-        .Method("InitResources", [](Resources& self, int mode, Resources::Outcome done) { self.InitResources(mode, std::move(done)); })
+        .Method("InitResources",
+                [](Resources& self, int mode, Resources::Outcome done) { self.InitResources(mode, std::move(done)); })
         .Method<&Resources::InitUpdateResource>("InitUpdateResource")
         .Method<&Resources::InitLuaResourceAfterUpdate>("InitLuaResourceAfterUpdate")
         .Method<&Resources::LoadReasource>("LoadReasource")
         .Method<&Resources::LoadWebBundlerData>("LoadWebBundlerData")
         .Method<&Resources::GetUpdateAssetBundle>("GetUpdateAssetBundle")
-        .Method("LoadAssetAtPath", [](Resources& self, Name path, Type type) { return self.LoadAssetAtPath(path, type.value_or(nullptr)); })
+        .Method("LoadAssetAtPath", [](Resources& self, Name path,
+                                      Type type) { return self.LoadAssetAtPath(path, type.value_or(nullptr)); })
         .Method<&Resources::SetCanUnLoadAssets>("SetCanUnLoadAssets")
         .Method<&Resources::GetResourceNameAndHashByAssetName>("GetResourceNameAndHashByAssetName")
         .Field<&Resources::MinUnloadUnusedAssetsInterval>("MinUnloadUnusedAssetsInterval")
@@ -168,7 +179,10 @@ void BindForms(LuaState& lua) {
         .Base<Component>()
         .Method<&Forms::AddGroup>("AddGroup")
         .Method<&Forms::HasGroup>("HasGroup")
-        .Method("Open", [](Forms& self, Name asset, Name group, UserData data, std::optional<bool> pausesCovered) { return self.Open(asset, group, {0, pausesCovered.value_or(false), OrNull(data)}); })
+        .Method("Open",
+                [](Forms& self, Name asset, Name group, UserData data, std::optional<bool> pausesCovered) {
+                    return self.Open(asset, group, {0, pausesCovered.value_or(false), OrNull(data)});
+                })
         .Method("Close", [](Forms& self, int serial, UserData data) { self.Close(serial, OrNull(data)); })
         .Method<&Forms::CloseAll>("CloseAll")
         .Method("Refocus", [](Forms& self, int serial, UserData data) { self.Refocus(serial, OrNull(data)); })
@@ -196,9 +210,11 @@ void BindEntities(LuaState& lua) {
         .Base<Component>()
         .Method<&Entities::AddGroup>("AddGroup")
         .Method<&Entities::HasGroup>("HasGroup")
-        .Method("Show", [](Entities& self, int number, Name asset, Name group, UserData data) { self.Show(number, asset, group, OrNull(data)); })
+        .Method("Show", [](Entities& self, int number, Name asset, Name group,
+                           UserData data) { self.Show(number, asset, group, OrNull(data)); })
         .Method("Hide", [](Entities& self, int number, UserData data) { self.Hide(number, OrNull(data)); })
-        .Method("Attach", [](Entities& self, int child, int parent, UserData data) { self.Attach(child, parent, OrNull(data)); })
+        .Method("Attach",
+                [](Entities& self, int child, int parent, UserData data) { self.Attach(child, parent, OrNull(data)); })
         .Method("Detach", [](Entities& self, int child, UserData data) { self.Detach(child, OrNull(data)); })
         .Method<&Entities::Find>("Find")
         .Method<&Entities::IsLoading>("IsLoading")

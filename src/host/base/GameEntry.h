@@ -68,7 +68,11 @@ public:
 private:
     template <class... Services>
     using Refs = std::tuple<engine::Ref<Services>...>;
-    using Slots = Refs<framework::Core, framework::ConfigStore, framework::DataTree, framework::DataTables, framework::Diagnostics, framework::Downloads, framework::Entities, framework::EventBus, framework::StateMachines, framework::Localization, framework::Channels, framework::Pools, framework::Procedures, framework::Resources, framework::Scenes, framework::SettingStore, framework::Sounds, framework::Forms, framework::WebRequests, LuaComponent, framework::FileStore>;
+    using Slots = Refs<framework::Core, framework::ConfigStore, framework::DataTree, framework::DataTables,
+                       framework::Diagnostics, framework::Downloads, framework::Entities, framework::EventBus,
+                       framework::StateMachines, framework::Localization, framework::Channels, framework::Pools,
+                       framework::Procedures, framework::Resources, framework::Scenes, framework::SettingStore,
+                       framework::Sounds, framework::Forms, framework::WebRequests, LuaComponent, framework::FileStore>;
 
     template <class T>
     static engine::Ref<T> Slot() {

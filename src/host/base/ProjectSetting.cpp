@@ -33,7 +33,8 @@ void ProjectSetting::ApplySettings() {
 }
 
 bool ProjectSetting::IsMiniProgram() const {
-    return unpackMode == UnpackMode::WeChat || unpackMode == UnpackMode::WeChatFLQ || unpackMode == UnpackMode::ZiJieFLQ;
+    return unpackMode == UnpackMode::WeChat || unpackMode == UnpackMode::WeChatFLQ ||
+           unpackMode == UnpackMode::ZiJieFLQ;
 }
 
 void ProjectSetting::OnWake() {

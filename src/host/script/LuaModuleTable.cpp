@@ -55,8 +55,9 @@ bool LuaModuleTable::CallTable(std::string_view function, const std::optional<Va
         arguments.push_back(*parameter);
     // Through the table's own state, which outlives the framework's slots during a shutdown.
     const LuaFunction callee =
-        m_IsStatic ? LuaFunction(m_luaTable.Reference()->State()->Global(fmt::format("{}.{}", m_strLuaFileName, function)))
-                   : m_luaTable.Function(function);
+        m_IsStatic
+            ? LuaFunction(m_luaTable.Reference()->State()->Global(fmt::format("{}.{}", m_strLuaFileName, function)))
+            : m_luaTable.Function(function);
     callee.Call(arguments);
     return true;
 }

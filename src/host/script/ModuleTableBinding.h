@@ -19,7 +19,8 @@ binding::Class<T> ModuleTableClass(binding::LuaState& lua, const std::string& na
         .template Method<&T::OnWake>("Awake")
         .template Method<&T::OnStart>("Start")
         .Method("CallFunc", [](T& self, std::string_view function) { self.CallFunc(function); })
-        .Method("CallFunc", [](T& self, std::string_view function, engine::Value value) { self.CallFunc(function, value); });
+        .Method("CallFunc",
+                [](T& self, std::string_view function, engine::Value value) { self.CallFunc(function, value); });
     return bound;
 }
 

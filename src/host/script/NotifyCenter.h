@@ -67,7 +67,9 @@ class NotifySystem {
 public:
     using Hub = NotifyCenter<int, engine::Value>;
 
-    static void Listening(int message, Hub::Callback callback) { notifyCenter().Register(message, std::move(callback)); }
+    static void Listening(int message, Hub::Callback callback) {
+        notifyCenter().Register(message, std::move(callback));
+    }
     static void RemoveListening(int message, const Hub::Callback& callback) {
         notifyCenter().RemoveNotify(message, callback);
     }

@@ -24,7 +24,8 @@ void BindController(LuaState& lua) {
         .Method<&CGameMain::ScreenHorizontal>("ScreenHorizontal")
         .Method<&CGameMain::ScreenVertital>("ScreenVertital")
         .Method<&CGameMain::CanHaveSomeOneApp>("CanHaveSomeOneApp")
-        .Method("OpenPackage", [](CGameMain& self, std::string name, Activity activity) { self.OpenPackage(name, activity.value_or(nullptr)); })
+        .Method("OpenPackage", [](CGameMain& self, std::string name,
+                                  Activity activity) { self.OpenPackage(name, activity.value_or(nullptr)); })
         .Method<&CGameMain::ScreenShotByRect>("ScreenShotByRect")
         .Method<&CGameMain::SetRenderScale>("SetRenderScale")
         .Method<&CGameMain::GetOpenGL>("GetOpenGL")

@@ -70,7 +70,8 @@ void CGameMain::OpenPackage(const std::string& pkgName, std::shared_ptr<AndroidO
 
 std::string CGameMain::GetOpenGL() const {
     try {
-        const auto manager = AndroidObject::Activity()->Fetch("getApplication")->Fetch("getSystemService", {"activity"});
+        const auto manager =
+            AndroidObject::Activity()->Fetch("getApplication")->Fetch("getSystemService", {"activity"});
         const Value version = manager->Fetch("getDeviceConfigurationInfo")->Field("reqGlEsVersion");
         return AndroidObject::Class("java.lang.Integer")->Call("toString", {version, 16}).AsString();
     } catch (const std::exception& error) {

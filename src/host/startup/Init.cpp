@@ -49,8 +49,8 @@ void Init::ToMainGame() {
 void Init::OnClickConfirm() {
     WXPlayerPrefs::SetInt(ConfirmKey, 1);
     The<Consent>().givenInThisRun = true;
-    for (const char* permission : {"android.permission.READ_EXTERNAL_STORAGE", "android.permission.WRITE_EXTERNAL_STORAGE",
-                                   "android.permission.READ_PHONE_STATE"})
+    for (const char* permission : {"android.permission.READ_EXTERNAL_STORAGE",
+                                   "android.permission.WRITE_EXTERNAL_STORAGE", "android.permission.READ_PHONE_STATE"})
         The<Device>().RequestPermission(permission);
     ToMainGame();
 }

@@ -21,8 +21,7 @@ void UIInitLoading::Describe(TypeBuilder<UIInitLoading>& type) {
         .Field("canvas", &UIInitLoading::canvas);
 }
 
-void UIInitLoading::OnStart() {
-}
+void UIInitLoading::OnStart() {}
 
 void UIInitLoading::UpdateProgress(float fraction, std::string_view text) {
     if (!(fraction < 1) || !progress)
@@ -47,7 +46,7 @@ void UIInitLoading::OnClean(const std::string&) {
 
 void UISplash::Show(std::function<void()> onClosed) {
     callback = std::move(onClosed);
-    Tween::After(this, 1, [this] { OnClose(); });
+    Tween::After(*this, 1, [this] { OnClose(); });
 }
 
 void UISplash::OnClose() {

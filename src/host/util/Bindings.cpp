@@ -49,7 +49,9 @@ void BindFiles(LuaState& lua) {
         .Function<&ChangeFileName>("ChangeFileName")
         .Function<&CopyFiles>("CopyFiles")
         .Function<&CreateFileStream>("CreateFileStream")
-        .Function("ClearFolder", [](const std::string& path, std::optional<std::string> exception) { ClearFolder(path, exception.value_or("")); });
+        .Function("ClearFolder", [](const std::string& path, std::optional<std::string> exception) {
+            ClearFolder(path, exception.value_or(""));
+        });
 
     Class<FileStream>(lua, "FileStream")
         .Method<&FileStream::Read>("Read")

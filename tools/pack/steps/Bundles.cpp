@@ -24,10 +24,17 @@ struct Rule {
 
 struct BundleRules {
     static void Describe(TypeBuilder<BundleRules>& type) {
-        type.Field("name", &BundleRules::name).Field("contents", &BundleRules::contents);
+        type.Field("name", &BundleRules::name)
+            .Field("kind", &BundleRules::kind)
+            .Field("group", &BundleRules::group)
+            .Field("scrambled", &BundleRules::scrambled)
+            .Field("contents", &BundleRules::contents);
     }
 
     std::string name;
+    BundleKind kind = BundleKind::Resource;
+    std::string group = PreloadGroup;
+    bool scrambled = false;
     std::vector<Rule> contents;
 };
 
@@ -49,6 +56,14 @@ void FindDependencies(const Value& json, const Homes& homes, BundlePlan& bundle)
     }
 }
 
+/// A rule may have given a sprite's atlas another path.
+void FollowTexture(std::string& sprite, const std::string& path, const std::map<std::string, std::string>& assetPaths) {
+    ValueMap fields = ParseJson(sprite, path).AsMap();
+    if (const auto moved = assetPaths.find(fields["texture"].ToText()); moved != assetPaths.end())
+        fields.Set("texture", moved->second);
+    sprite = ToJson(fields);
+}
+
 }  // namespace
 
 std::vector<BundlePlan> PlanBundles(std::string_view rules, Files files) {
@@ -57,10 +72,11 @@ std::vector<BundlePlan> PlanBundles(std::string_view rules, Files files) {
     for (const BundleRules& each : described) {
         if (!StaysInsideFolder(each.name))
             throw Error("bundles.json: \"{}\" is no name for a bundle", each.name);
-        bundles.push_back({each.name});
+        bundles.push_back({each.name, each.kind, each.group, each.scrambled});
     }
 
     Homes homes;
+    std::map<std::string, std::string> assetPaths;
     for (auto& [path, bytes] : files) {
         const Rule* best = nullptr;
         BundlePlan* home = nullptr;
@@ -79,12 +95,15 @@ std::vector<BundlePlan> PlanBundles(std::string_view rules, Files files) {
         if (!homes.emplace(key, home->name).second)
             throw Error("Two files would become the asset {}", assetPath);
         homes.emplace(key.substr(0, key.rfind('.')), home->name);
+        assetPaths[path] = assetPath;
         home->files[assetPath] = std::move(bytes);
     }
 
     for (BundlePlan& bundle : bundles)
-        for (const auto& [path, bytes] : bundle.files)
-            if (path.ends_with(".json") || path.ends_with(".prefab"))
+        for (auto& [path, bytes] : bundle.files)
+            if (path.ends_with(".sprite"))
+                FollowTexture(bytes, path, assetPaths);
+            else if (path.ends_with(".json") || path.ends_with(".prefab"))
                 FindDependencies(ParseJson(bytes, path), homes, bundle);
     return bundles;
 }

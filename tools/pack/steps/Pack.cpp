@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
 #include "pack/steps/Art.h"
 #include "pack/steps/Bundles.h"
+#include "pack/steps/Publish.h"
 #include "pack/steps/Sounds.h"
 
 namespace pack {
@@ -37,9 +37,8 @@ void Pack(const Options& options) {
     BakeArt(files, options.source);
     BakeSounds(files);
 
-    for (const BundlePlan& bundle : PlanBundles(rules, std::move(files)))
-        ReplaceFile(options.out + "/" + bundle.name + ".dat", Bundle::Write(bundle.name, bundle.files));
     ReplaceFile(options.out + "/settings.json", settings);
+    Publish(PlanBundles(rules, std::move(files)), options);
 }
 
 }  // namespace pack

@@ -1,0 +1,44 @@
+-- Fetches the version record: from the content server or, when the build has none, from the packed folder.
+local json = require("cjson.safe")
+
+local Version = {}
+
+local REQUIRED = {
+    "InternalResourceVersion", "VersionListLength", "VersionListHashCode", "VersionListZipLength", "VersionListZipHashCode",
+}
+
+local function Origin()
+    local settings = ProjectSetting.instance
+    if settings.gameDomain == "" then return Url.OfFile(Engine.contentFolder) end
+    local address = settings.gameResHotURL
+    if address:find("://", 1, true) then return address end
+    return (Url.IsLoopback("http://" .. address) and "http://" or "https://") .. address
+end
+
+-- Fields that this build does not know are left out, so that a newer server can add some.
+local function Read(text, origin)
+    local fields = json.decode(text)
+    if type(fields) ~= "table" then return nil end
+    local version, taken = Utility.CustomVersion.New(), {}
+    for name, value in pairs(fields) do
+        taken[name] = pcall(function() version[name] = value end)
+    end
+    for _, name in ipairs(REQUIRED) do
+        if not taken[name] then return nil end
+    end
+    if (version.ResourceUrl or "") == "" then version.ResourceUrl = origin end
+    return version
+end
+
+function Version.Fetch(onFetched, onFailed)
+    local origin = Origin()
+    if not Url.IsTamperProof(origin) then return onFailed("Updates are taken only over HTTPS") end
+    GameEntry.WebRequest:Get(origin .. "/version.json?p=" .. os.time(), function(success, text)
+        if not success then return onFailed(text) end
+        local version = Read(text, origin)
+        if not version then return onFailed("The version record is malformed") end
+        onFetched(version)
+    end)
+end
+
+return Version
