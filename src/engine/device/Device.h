@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ public:
 
     /// The application has been opened through a link.
     Event<const std::string&> onDeepLink;
+    /// In units of gravity. A desktop lies still.
+    Vec3 acceleration;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "host/startup/CGameMain.h"
 #include "host/startup/CustomSoundAgentHelper.h"
+#include "host/startup/DebugerGUI.h"
 #include "host/startup/FrameworkHelpers.h"
 #include "host/startup/Init.h"
 #include "host/startup/ProcedureUpdateResource.h"
@@ -12,7 +13,7 @@
 namespace host::startup {
 
 void RegisterTypes(engine::TypeRegistry& types) {
-    types.Add<Init, GameAdaptation, CGameMain, UIInitLoading, UISplash, UIAppUpgrade>();
+    types.Add<Init, GameAdaptation, CGameMain, UIInitLoading, UISplash, UIAppUpgrade, DebugerGUI>();
     types.Add<ProcedureLaunch, ProcedureCheckVersion, ProcedureUpdateResource, ProcedureEnterGame,
               ProcedureExecLuaScripts, ProcedureLoadLuaScripts>();
     types.Add<CustomEntityHelper, CustomUIFormHelper, CustomUIGroupHelper, CustomSoundAgentHelper,

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "pack/steps/Art.h"
 #include "pack/steps/Bundles.h"
 #include "pack/steps/Publish.h"
