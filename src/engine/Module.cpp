@@ -1,5 +1,6 @@
 #include "engine/Module.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Bundle.h"
 #include "engine/audio/AudioSource.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -32,6 +34,7 @@ void RegisterTypes(TypeRegistry& types) {
     types.Add<Canvas, CanvasGroup, CanvasScaler, Graphic, Image, RawImage, RectClip, Shadow, Text>();
     types.Add<Button, EventTrigger, InputField, ScrollView, Selectable, Toggle, ToggleGroup>();
     types.Add<GridLayout, HorizontalLayout, LayoutElement, SizeFitter, VerticalLayout>();
+    types.Add<Animator, AnimatorController, SkeletonData, SkeletonGraphic>();
     AddDrawingLoaders(The<Assets>());
     types.Add<AudioGroup, AudioListener, AudioSource>();
     AudioClip::AddLoaders(The<Assets>());

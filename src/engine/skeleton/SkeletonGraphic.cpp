@@ -1,0 +1,52 @@
+#include "engine/skeleton/SkeletonGraphic.h"
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void SkeletonGraphic::Describe(TypeBuilder<SkeletonGraphic>& type) {
+    type.Base<Graphic>()
+        .Field("skeleton", &SkeletonGraphic::_data)
+        .Field("startingAnimation", &SkeletonGraphic::startingAnimation)
+        .Field("startingLoop", &SkeletonGraphic::startingLoop)
+        .Field("timeScale", &SkeletonGraphic::timeScale)
+        .Field("unscaledTime", &SkeletonGraphic::unscaledTime);
+}
+
+void SkeletonGraphic::SetData(std::shared_ptr<SkeletonData> data) {
+    _data = std::move(data);
+    Initialize(true);
+}
+
+void SkeletonGraphic::Initialize(bool overwrite) {
+    if (IsValid() ? !overwrite : !_data)
+        return;
+    _skeleton = _data ? std::make_unique<Skeleton>(_data) : nullptr;
+    _state = _data ? std::make_shared<AnimationState>(_data) : nullptr;
+    if (_state) {
+        _state->SetAnimation(0, startingAnimation, startingLoop);
+        _state->Apply(*_skeleton);
+    }
+    SetVerticesDirty();
+    onRebuilt();
+}
+
+void SkeletonGraphic::OnLateUpdate() {
+    // Held, since a listener may make the skeleton anew.
+    if (const std::shared_ptr<AnimationState> state = _state)
+        state->Update((unscaledTime ? The<Time>().UnscaledDelta() : The<Time>().Delta()) * timeScale);
+    if (!_state)
+        return;
+    if (_state->Apply(*_skeleton))
+        SetVerticesDirty();
+    onUpdated();
+}
+
+void SkeletonGraphic::OnPopulateMesh(VertexList& mesh) {
+    if (!_state)
+        return;
+    _state->Apply(*_skeleton);  // an animation may have been set since the update
+    _skeleton->Draw(mesh, GetColor());
+}
+
+}  // namespace engine
