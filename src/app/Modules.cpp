@@ -8,6 +8,7 @@
 #include "host/Module.h"
 #include "host/script/LuaHost.h"
 #include "host/startup/Module.h"
+#include "widgets/Module.h"
 
 namespace app {
 
@@ -16,11 +17,13 @@ void RegisterModules() {
     engine::RegisterTypes(types);
     framework::RegisterTypes(types);
     host::RegisterTypes(types);
+    widgets::RegisterTypes(types);
     host::startup::RegisterTypes(types);
 
     engine::The<host::ScriptSurface>().modules = {
         binding::BindEngine,
         host::Bind,
+        widgets::Bind,
         host::startup::Bind,
     };
 }

@@ -20,7 +20,7 @@ using namespace support;
 
 constexpr Color32 Gold(255, 190, 60);
 
-/// A screen that shows a little of everything that can be drawn.
+/// A screen that shows a little of everything that can be drawn and used.
 class Gallery : public World {
 protected:
     Gallery() {
@@ -30,16 +30,29 @@ protected:
                 disc.SetPixel(x, y, Color::White().WithAlpha(62 - glm::distance(Vec2(x, y), Vec2(63.5f))));
         PutFile("disc.png", disc.EncodePng());
         PutFile("disc.sprite", R"({"texture": "disc.png", "border": 62})");
+        PutFile("toggle.json", R"({"name": "Toggle", "size": 0, "components": {
+            "Image": {"sprite": "disc.sprite"}, "LayoutElement": {"preferredSize": 110}, "Toggle": {"checkMark": "Dot"}},
+            "children": [{"name": "Dot", "size": 64, "components": {"Image": {"sprite": "disc.sprite", "color": "#ffbe3c"}}}]})");
         Build(ReadFile(SourceFile("tests/engine/Gallery.json")));
+        for (int i = 0; i < 22; ++i)
+            Build(
+                R"({"name": "Cell", "size": 0, "components": {"Image": {"sprite": "disc.sprite", "color": "#7cc4f0"}}})",
+                driver::Find("Grid"));
     }
 };
 
 TEST_F(Gallery, FillsNarrowAndWideScreens) {
+    driver::Tap("Right");
+    driver::Tap("Field");
+    driver::Type("小院 Quillaban");
     for (const int width : {540, 900}) {
         The<Screen>().Resize(width, 1200);
+        Step(10);
         const auto picture = driver::Screenshot(fmt::format("gallery-{}", width));
         EXPECT_EQ(picture->Pixel(width - 1, 1199), Color32(0x24, 0x3b, 0x55));
         EXPECT_EQ(driver::ColorAt(*picture, "Disc"), Gold);
+        EXPECT_EQ(driver::ColorAt(*picture, "Right"), Gold);
+        EXPECT_EQ(driver::ColorAt(*picture, "Left"), Color32());
     }
 }
 

@@ -1,0 +1,168 @@
+#include "WidgetWorld.h"
+#include "engine/assets/Bundle.h"
+#include "engine/core/Files.h"
+#include "engine/render/Screen.h"
+#include "framework/Module.h"
+#include "host/Module.h"
+#include "host/assets/BundleShelf.h"
+#include "support/ChildProcess.h"
+#include "widgets/ui/HollowOutMask.h"
+#include "widgets/ui/LinkImageText.h"
+#include "widgets/ui/RichText.h"
+
+namespace widgets {
+namespace {
+
+using namespace engine;
+using namespace support::driver;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+/// The pictures 100 and 101 are in the asset manager's bundle, and 100 and "icon" among the framework's resources.
+class RichTexts : public WidgetWorld {
+protected:
+    RichTexts() {
+        framework::RegisterTypes(The<TypeRegistry>());
+        host::RegisterTypes(The<TypeRegistry>());
+        Build(R"({"name": "Root", "components": {"GameEntry": {}, "Resources": {}}})");
+        const std::string gold = Texture(8, 8, {255, 190, 60}).EncodePng();
+        PutFile("Assets/Package/100.png", gold);
+        PutFile("Assets/Package/icon.png", gold);
+
+        const std::map<std::string, std::string> frames{{"assets/package/100.png", gold},
+                                                        {"assets/package/101.png", gold}};
+        host::BundleShelf& shelf = The<host::BundleShelf>();
+        shelf.strRawPath = shelf.strPersistentDataPath = scratch.Path();
+        ReplaceFile(scratch / "frames",
+                    std::string(host::BundleShelf::FileOffset, ' ') + Bundle::Write("frames", frames));
+        for (const auto& frame : frames)
+            shelf.dictAbName[frame.first] = "frames";
+        Step();
+    }
+
+    template <class T = RichText>
+    T& Make(const std::string& words) {
+        T& text = *Show(fmt::format(R"({{"size": 400, "components": {{"{}": {{"fontSize": 40}}}}}})", TypeOf<T>().name))
+                       ->template Get<T>();
+        text.SetText(words);
+        Step(3);
+        return text;
+    }
+
+    /// The middle of a character of 40 x 40 in a text of such characters.
+    static Spot Character(int column, int line) { return Vec2(90, 778) + Vec2(column * 40, line * -47); }
+};
+
+TEST_F(RichTexts, RewriteTheirMarkupAndCountGlyphs) {
+    const std::tuple<std::string, std::string, int, int> cases[] = {
+        {"ab<a=shop>cd</a>", "abcd", 8, 16},
+        {"a <a=x><b>c</b></a>", "a<color=#00000000>.</color><b>c</b>", 8, 12},
+        {"🍎\u3000\r\n<a=x><uline>好</uline></a>", "🍎\u3000\r\n好", 4, 8},
+        {"\xFF<#icon^30^2.5><a=x>y</a>", "\xFF<quad name=icon size=30 width=2.5 />y", 8, 12},
+        {"<#icon><a=1>a</a>b<a=2>c</a>", "<quad name=icon size=40 width=1 />abc", 12, 16}};
+    RichText& text = Make("");
+    for (const auto& [words, output, start, end] : cases) {
+        EXPECT_EQ(text.GetOutputText(words), output);
+        EXPECT_EQ(text.Links().back().newStartIndex, start) << words;
+        EXPECT_EQ(text.Links().back().newEndIndex, end) << words;
+    }
+}
+
+TEST_F(RichTexts, ReadColours) {
+    const std::pair<std::string, std::optional<Color32>> cases[] = {{"yellow", Color32(255, 235, 4)},
+                                                                    {"#F0", Color32(240, 255, 255)},
+                                                                    {"#01020", Color32(1, 2, 255)},
+                                                                    {"#01020304", Color32(1, 2, 3, 4)},
+                                                                    {"#010203045", Color32(1, 2, 3, 255)},
+                                                                    {"#GG0000", {}},
+                                                                    {"Blue", {}},
+                                                                    {"#F", {}}};
+    for (const auto& [text, color] : cases)
+        EXPECT_EQ(RichText::HexToColor(text), color) << text;
+}
+
+TEST_F(RichTexts, ReportTheLinkUnderATapOnEachOfItsLines) {
+    RichText& text = Make("国国国国国国国国<a=terms>国国国国</a>国<a=more>国gy</a>");
+    text.onHrefClick().Add(nullptr, Note("link"));
+    for (const Spot& spot : {Character(7, 0), Character(9, 0), Character(1, 1), Character(2, 1), Character(3, 1)})
+        Tap(spot);
+    EXPECT_THAT(notes, ElementsAre("link ", "link terms", "link terms", "link ", "link more"));
+    EXPECT_EQ(text.Links()[0].boxes.size(), 2u);
+    EXPECT_EQ(text.Links()[1].boxes.size(), 1u);
+}
+
+TEST_F(RichTexts, WrapAtBlanksAndUnderlineEachLine) {
+    const RichText& text = Make("<uline=color=#FF0000>mmmmmmm mmmmmmm</uline>");
+    const VertexList& mesh = text.Mesh();
+    ASSERT_EQ(mesh.Count(), 4 * (15 + 2));
+    EXPECT_EQ(mesh[4 * 8].position.x, mesh[0].position.x);
+    EXPECT_THAT(mesh[4 * 16].position, IsAt(mesh[4 * 8 + 3].position.x, mesh[4 * 8 + 3].position.y));
+    EXPECT_EQ(mesh[4 * 16 + 1].position.x, mesh[4 * 14 + 1].position.x);
+    EXPECT_EQ(mesh[4 * 16].color, Color32(255, 0, 0));
+}
+
+TEST_F(RichTexts, ShowSpritesOverTheirPlaceholders) {
+    RichText& text = Make("国<#icon^40^2><#100:2000000000>");
+    ASSERT_EQ(text.Images().size(), 2u);
+    const Image& icon = *text.Images()[0];
+    const Image& animated = *text.Images()[1];
+    EXPECT_TRUE(icon.GetSprite());
+    EXPECT_EQ(icon.Owner().Size(), Vec2(80, 40));
+    EXPECT_NEAR(icon.Owner().LocalPosition().x, -120, 0.01);
+    EXPECT_EQ(text.Mesh()[4].position, text.Mesh()[6].position);
+    EXPECT_NEAR(text.PreferredWidth(), 160, 0.01);
+
+    for (int i = 0; i < 3; ++i) {
+        notes.push_back(animated.GetSprite()->name);
+        Run(0.1s);
+    }
+    EXPECT_THAT(notes, ElementsAre("100", "101", "100"));
+
+    const Ref<RichText> copy = Clone(text, text.Owner().Parent());
+    copy->SetText("plain");
+    ASSERT_EQ(copy->Owner().ChildCount(), 2);
+    EXPECT_EQ(copy->Owner().Child(0).LocalScale(), Vec3());
+    EXPECT_EQ(icon.Owner().LocalScale(), Vec3(1));
+}
+
+TEST_F(RichTexts, TheOlderTwinHasBlueLinksAndEmojis) {
+    LinkImageText::funLoadSprite() = [this](const std::string& name) {
+        notes.push_back(name);
+        const auto sprite = Sprite::Create(std::make_shared<Texture>(1, 1));
+        sprite->name = name;
+        return sprite;
+    };
+    auto& text = Make<LinkImageText>("国<quad name=smile size=40 width=1 /><a href=shop>国国</a>");
+    text.onHrefClick() = Note("link");
+    Tap(Character(0, 0));
+    Tap(Character(3, 0));
+    EXPECT_THAT(notes, ElementsAre("smile", "link shop"));
+    EXPECT_EQ(text.Mesh()[text.Links()[0].startIndex].color, Color32(0, 0, 255));
+    EXPECT_NEAR(text.Images()[0]->Owner().AnchoredPosition().x, -140, 0.01);
+
+    text.SetText("<quad name=smile size=50% width=1 />");
+    text.SetText("plain");
+    EXPECT_FALSE(text.Images()[0]->IsEnabled());
+}
+
+using WidgetGallery = RichTexts;
+
+TEST_F(WidgetGallery, ShowsEveryShapeAndTextEffect) {
+    The<Assets>().Mount(Bundle::FromFile(support::PackedContentFolder() + "/builtin.dat"));
+    PutFile("sample.json", R"({"name": "Cell", "size": 0, "children": [
+        {"name": "Sample", "size": [300, 200], "position": [0, 24]},
+        {"name": "Caption", "size": [340, 40], "position": [0, -110],
+         "components": {"Text": {"fontSize": 30, "color": "#a9bcd0", "alignment": "MiddleCenter"}}}]})");
+    Build(ReadFile(support::SourceFile("tests/widgets/Gallery.json")));
+    for (const int width : {540, 900}) {
+        The<Screen>().Resize(width, 1200);
+        Step(3);
+        At<HollowOutMask>("Mask").SetTarget(Find("Star"));
+        const auto picture = Screenshot(fmt::format("widgets-{}", width));
+        for (const Ref<Image> image : At<RichText>("Rich").Images())
+            EXPECT_EQ(ColorAt(*picture, image->Owner()), Color32(255, 190, 60));
+    }
+}
+
+}  // namespace
+}  // namespace widgets
