@@ -106,6 +106,9 @@ TEST_F(Controls, AButtonClicksOnlyWhenReleasedOverItWhileUsable) {
     PressKey(Key::Enter);
     EXPECT_THAT(TakeNotes(), ElementsAre("click", "click"));
 
+    const Ref<Node> cover = Show(R"({"size": 300, "components": {"Image": {}}})");
+    PressKey(Key::Enter);
+    DestroyNow(cover);
     Drag("Ok", {0, 0});
     At<CanvasGroup>("Ok").interactable = false;
     Tap("Ok");

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Canvases.h"
+#include "engine/ui/ScreenSpace.h"
 
 namespace engine {
 namespace {
@@ -146,7 +147,10 @@ void EventSystem::HandleKey(const InputEvent& input) {
         return;
     const bool isKey = input.kind == InputEvent::Kind::KeyDown;
     if (isKey && (input.key == Key::Enter || input.key == Key::Escape)) {
-        Send(selected, input.key == Key::Enter ? UiEvent::Submit : UiEvent::Cancel, PointerFor(Mouse).event);
+        // A key must not reach what a dialog has covered since it was selected.
+        const Ref<Node> front = Raycast(WorldToScreen(selected->WorldCenter(), CameraOf(*selected))).node;
+        if (!front || front->IsWithin(*selected) || selected->IsWithin(*front))
+            Send(selected, input.key == Key::Enter ? UiEvent::Submit : UiEvent::Cancel, PointerFor(Mouse).event);
         return;
     }
     for (const Ref<Component> component : selected->GetAll<Component>())
