@@ -1,5 +1,6 @@
 #include "app/DesktopAndroid.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
@@ -12,6 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/render/Screen.h"
+#include "services/bridges/ALiManager.h"
+#include "services/bridges/ByteDanceManager.h"
 
 namespace app {
 namespace {
@@ -52,6 +55,34 @@ Value RefuseToInstall(Arguments) {
     return {};
 }
 
+/// Answers a bridge that what it asked for cannot be done here.
+Value Refuse(const char* bridge, const char* message, const Value& platform, const char* flag) {
+    const services::CommonResultData refusal{platform.ToText(), flag, "", "This is not available on this device"};
+    AndroidSide::SendMessage(fmt::format("Singleton of {}", bridge), message, refusal.ToJson());
+    return {};
+}
+
+Value RefuseTencent(Arguments arguments, const char* flag) {
+    return Refuse("TencentManager", "CommonFailListenerCallBack", arguments.empty() ? nullptr : arguments.front(),
+                  flag);
+}
+
+Value RefuseShare(Arguments arguments) {
+    return RefuseTencent(arguments, "share");
+}
+
+/// The phone-number login has no answer for a failure but its token's, which here holds no token.
+Value RefusePhone(const char* message) {
+    return Refuse("PhoneNumManager", message, "phone", "login");
+}
+
+/// Setting an SDK up, and telling it things, needs no answer.
+bool NeedsNoAnswer(const AndroidObject& target, std::string_view method) {
+    constexpr std::array Methods{"InitTencentSDK", "InitPhoneNumSdk",   "CheckEnvAvailable", "accelerateLoginPage",
+                                 "quitLoginPage",  "InitSmsAuthHelper", "updateToken",       "InitALiPay"};
+    return target.className == "ByteDanceBridge" || std::ranges::count(Methods, method) > 0;
+}
+
 const std::map<std::string, Method>& Methods() {
     static const std::map<std::string, Method> methods{
         {"android.app.Activity.GetSafeAreaData", ReportSafeArea},
@@ -70,6 +101,20 @@ const std::map<std::string, Method>& Methods() {
          [](Arguments) {
              return Make("ConfigurationInfo", {{"reqGlEsVersion", GlesVersion}});
          }},
+        {"android.app.Activity.StartLoginTencent", [](Arguments all) { return RefuseTencent(all, "login"); }},
+        {"android.app.Activity.StartPay", [](Arguments all) { return RefuseTencent(all, "pay"); }},
+        {"android.app.Activity.ShareText", RefuseShare},
+        {"android.app.Activity.ShareImage", RefuseShare},
+        {"android.app.Activity.ShareLink", RefuseShare},
+        {"android.app.Activity.OpenWeChatApp", [](Arguments all) { return RefuseTencent(all, "open"); }},
+        {"android.app.Activity.OpenCustomerServiceChat", [](Arguments all) { return RefuseTencent(all, "chat"); }},
+        {"android.app.Activity.getLoginToken", [](Arguments) { return RefusePhone("TokenResultListenerCallBack"); }},
+        {"android.app.Activity.sendVerifyCode", [](Arguments) { return RefusePhone("SendVerifyCodeResult"); }},
+        {fmt::format("{}.getInstance", services::ByteDanceManager::BridgeClass),
+         [](Arguments) { return Make("ByteDanceBridge"); }},
+        {fmt::format("{}.getInstance", services::ALiManager::BridgeClass),
+         [](Arguments) { return Make("AliPayBridge"); }},
+        {"AliPayBridge.StartPay", [](Arguments) { return Refuse("ALiManager", "ALiPayFailResult", "alipay", "pay"); }},
         {"java.lang.Integer.toString", IntegerToString},
         {"java.io.File.<init>",
          [](Arguments arguments) {
@@ -82,6 +127,8 @@ const std::map<std::string, Method>& Methods() {
 }  // namespace
 
 Value DesktopAndroid::Call(const AndroidObject& target, std::string_view method, const ValueList& arguments) {
+    if (NeedsNoAnswer(target, method))
+        return {};
     const auto found = Methods().find(fmt::format("{}.{}", target.className, method));
     return found == Methods().end() ? AndroidSide::Call(target, method, arguments) : found->second(arguments);
 }

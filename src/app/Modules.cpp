@@ -8,6 +8,7 @@
 #include "host/Module.h"
 #include "host/script/LuaHost.h"
 #include "host/startup/Module.h"
+#include "services/Module.h"
 #include "widgets/Module.h"
 
 namespace app {
@@ -17,14 +18,12 @@ void RegisterModules() {
     engine::RegisterTypes(types);
     framework::RegisterTypes(types);
     host::RegisterTypes(types);
+    services::RegisterTypes(types);
     widgets::RegisterTypes(types);
     host::startup::RegisterTypes(types);
 
     engine::The<host::ScriptSurface>().modules = {
-        binding::BindEngine,
-        host::Bind,
-        widgets::Bind,
-        host::startup::Bind,
+        binding::BindEngine, host::Bind, services::Bind, widgets::Bind, host::startup::Bind,
     };
 }
 

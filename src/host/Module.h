@@ -19,6 +19,8 @@ void BindBase(binding::LuaState& lua);
 void BindUtil(binding::LuaState& lua);
 void BindAssets(binding::LuaState& lua);
 void BindScript(binding::LuaState& lua);
+void BindEntityScripts(binding::LuaState& lua);
+void BindToolbox(binding::LuaState& lua);
 }  // namespace detail
 
 }  // namespace host

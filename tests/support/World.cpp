@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/Modules.h"
 #include "engine/Module.h"
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
@@ -60,6 +61,7 @@ void World::PutFile(const std::string& path, std::string bytes) {
 }
 
 void World::MountContent() {
+    app::RegisterModules();
     for (const auto& file : std::filesystem::recursive_directory_iterator(PackedContentFolder()))
         if (file.is_regular_file())
             if (const std::string bytes = ReadFile(file.path()); Bundle::LooksLikeOne(bytes))

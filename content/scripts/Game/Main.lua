@@ -1,8 +1,10 @@
 -- Where the game begins, once its resources are up to date.
+local Define = require("Game/LuaDefine")
+
 local Main = {}
 
 function Main.Start()
-    GameEntry.UI:Open("templates/home/Home.json", "Default")
+    GameEntry.UI:Open(Define.HomeForm, "Default")
 end
 
 return Main

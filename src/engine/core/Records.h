@@ -13,17 +13,23 @@
 ///     static void Fields(auto& self, auto visit) { visit("top", self.top), visit("bottom", self.bottom); }
 ///
 /// A field is a bool, a number, an enum (as its number), a string, a `Value`, another record, or a `vector` or
-/// `optional` of these. Unlike content, a peer's JSON may have unknown keys and leave out known ones.
+/// `optional` of these; a `map` or a pointer can be written only. Unlike content, a peer's JSON may have unknown keys
+/// and leave out known ones.
 namespace engine {
 
 template <class T>
 Value RecordToValue(const T& record) {
     if constexpr (std::is_enum_v<T>) {
         return static_cast<int>(record);
+    } else if constexpr (requires { record.reset(); }) {
+        return record ? RecordToValue(*record) : Value();
     } else if constexpr (std::is_convertible_v<const T&, Value>) {
         return record;
-    } else if constexpr (requires { record.has_value(); }) {
-        return record ? RecordToValue(*record) : Value();
+    } else if constexpr (requires { typename T::mapped_type; }) {
+        ValueMap map;
+        for (const auto& [key, item] : record)
+            map.Set(key, RecordToValue(item));
+        return map;
     } else if constexpr (requires { record.begin(); }) {
         ValueList list;
         for (const auto& item : record)

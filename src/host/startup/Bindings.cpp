@@ -1,3 +1,4 @@
+#include "binding/ScriptRoutines.h"
 #include "engine/device/Android.h"
 #include "framework/services/Entities.h"
 #include "host/base/SingletonBinding.h"
@@ -33,6 +34,14 @@ void BindController(LuaState& lua) {
         .Method<&CGameMain::GetSafeAreaData>("GetSafeAreaData")
         .Method<&CGameMain::SetGetDataHandler>("SetGetDataHandler")
         .Method<&CGameMain::Get>("Get")
+        .Method<&CGameMain::SetErrorGetHandler>("SetErrorGetHandler")
+        .Method<&CGameMain::Initialize>("Initialize")
+        .Method<&CGameMain::InitWebHook>("InitWebHook")
+        .Method<&CGameMain::HandleMessage>("HandleMessage")
+        .Method<&CGameMain::SendEmail>("SendEmail")
+        .Method<&CGameMain::SendWebhookMessage>("SendWebhookMessage")
+        .Method("SendWebHook", [](CGameMain& self, std::string msg,
+                                  std::optional<std::string> url) { self.SendWebHook(msg, url.value_or("")); })
         .Method<&CGameMain::ShowModal>("ShowModal")
         .Method<&CGameMain::InitUpdateResourceFail>("InitUpdateResourceFail");
 }

@@ -50,6 +50,19 @@ public:
     /// The handler gets the body, also of an error page, or else the text of the connection's error.
     void Get(std::string url, int timeout);
 
+    /// Each of these three starts the capture of errors: a second after one is logged, its report goes to the handler.
+    void SetErrorGetHandler(OnErrorGetHandler handler);
+    /// Only keeps the settings of a mail report, which this platform never sends.
+    void Initialize(std::string fromAddress, std::string fromPassword, std::string toAddress, std::string info,
+                    bool screen, std::optional<std::string> host);
+    void InitWebHook(std::string url, std::string extraParam);
+    void HandleMessage(const std::string& text, const std::string& stackTrace, engine::LogLevel type);
+    void SendEmail(std::string_view /*subject*/, std::string_view /*mail*/, std::string_view /*url*/,
+                   std::string_view /*fromEmail*/, std::string_view /*fromPassword*/, std::string_view /*toEmail*/) {}
+    /// Posts a report with the scripts' player information. An empty url means that of `InitWebHook`.
+    void SendWebHook(const std::string& msg, const std::string& url);
+    engine::Routine SendWebhookMessage(std::string message, std::string webhookUrl);
+
     void OnWake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
@@ -62,6 +75,8 @@ public:
 
 private:
     engine::Routine RunGet(std::string url, int timeout);
+    void ListenToLog();
+    engine::Routine Report(std::string text);
 
     std::optional<std::string> safeDataMessage;
     /// Where the render scale is set.
@@ -69,7 +84,22 @@ private:
     OnGetDataHandler mGetDataHandler;
     OnShowModalHandler mSureHandler;
     OnShowModalHandler mCancelHandler;
+
+    bool initLog = false;
+    std::string lastLogString;
+    std::string lastLogStackTrace;
+    engine::LogLevel lastLogType = engine::LogLevel::Info;
+    std::string lastSendStr;
+    OnErrorGetHandler mErrorGetHandler;
+    std::string fromEmailAddress;
+    std::string fromEmailPassword;
+    std::string toEmailAddress;
+    std::string logInfo;
+    bool bIsScreen = false;
+    std::string m_host;
     std::string errorFilePath;
+    std::string webHookUrl;
+    std::string webHookExtram;
 };
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include "host/startup/CGameMain.h"
 #include "host/startup/ProcedureUpdateResource.h"
 #include "host/startup/UIInitLoading.h"
+#include "services/bridges/TencentManager.h"
 
 namespace host {
 
@@ -66,6 +67,7 @@ void ProcedureLaunch::OnEnter() {
     eventHelper.Subscribe(LuaEventArgs::LuaInitUpdate, [this](auto&, auto&) { m_bLuaUpdateInitComplete = true; });
 
     if (!AppConst::IsWebgl() || GameEntry::Base()->editorResourceMode) {
+        services::TencentManager::instance().InitTencentSDK();
         InitResourceComplete(true);
         return;
     }

@@ -1,0 +1,133 @@
+#include "services/net/CClientSocket.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "host/base/ScriptLog.h"
+#include "services/net/Framing.h"
+
+namespace services {
+
+using namespace engine;
+using enum EmSocketEventType;
+
+bool CClientSocket::ConnectServer(const std::string& address, const std::string& port, AddressFamily family) {
+    if (IsConnect()) {
+        host::CLuaFunction::Log("scoket 还在呢");
+        return false;
+    }
+    const auto portNumber = ParseNumber<std::uint16_t>(Trim(port));
+    if (!IsIpAddress(address) || !portNumber)
+        throw Error("\"{}\" and \"{}\" are no numeric address and port", address, port);
+
+    m_Socket.reset();
+    GetAllSocketEvent();
+    m_byBuffer.clear();
+    _state = State::Connecting;
+    try {
+        m_Socket =
+            std::make_unique<TcpSocket>(address, *portNumber, family,
+                                        TcpSocket::Handlers{
+                                            .connected = std::bind_front(&CClientSocket::ConnectServerCallBack, this),
+                                            .received = std::bind_front(&CClientSocket::ReceiveData, this),
+                                            .closedByPeer = std::bind_front(&CClientSocket::OnLost, this),
+                                            .sent = SendCallBack,
+                                        });
+    } catch (const std::exception& error) {
+        LogInfo("ConnectServer : {}", error.what());
+        _state = State::None;
+    }
+    return m_Socket != nullptr;
+}
+
+// The state changes before the event is queued, so that whoever sees the event can act on it at once.
+void CClientSocket::ConnectServerCallBack(const std::string& error) {
+    _state = error.empty() ? State::Connected : State::None;
+    AddSocketEventQueue({emSocketEventType_Connect, std::string(1, error.empty() ? '\0' : '\1')});
+    if (!error.empty())
+        LogInfo("ConnectServerCallBack : {}", error);
+}
+
+bool CClientSocket::ReceiveData(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::string_view piece = bytes.substr(0, BUFFER_SIZE - m_byBuffer.size());
+        bytes.remove_prefix(piece.size());
+        m_byBuffer += piece;
+        QueueCompleteFrames();
+        if (m_byBuffer.size() == BUFFER_SIZE) {
+            OnLost("the buffer is full and holds no frame");
+            return false;
+        }
+    }
+    return true;
+}
+
+void CClientSocket::QueueCompleteFrames() {
+    using namespace framing;
+    std::size_t consumed = 0;
+    for (std::string_view rest = m_byBuffer; rest.size() >= HeaderSize && std::ssize(rest) >= ShortAt(rest, 0);) {
+        const int bodyLength = ShortAt(rest, BodyLengthOffset);
+        if (bodyLength < 0) {
+            rest.remove_prefix(HeaderSize);
+            continue;
+        }
+        if (std::ssize(rest) < HeaderSize + bodyLength)
+            break;
+        AddSocketEventQueue({emSocketEventType_Receive, GetMessageData(rest.substr(IdOffset))});
+        rest.remove_prefix(HeaderSize + bodyLength);
+        consumed = m_byBuffer.size() - rest.size();
+    }
+    m_byBuffer.erase(0, consumed);
+}
+
+void CClientSocket::OnLost(const std::string& error) {
+    if (!error.empty())
+        LogInfo("ReceiveData:{}", error);
+    _state = State::None;
+    AddSocketEventQueue({emSocketEventType_Close});
+}
+
+std::optional<std::string> CClientSocket::GetMessageData(std::string_view fromId) {
+    return framing::ToMessage(fromId);
+}
+
+void CClientSocket::Send(std::string_view body, std::int16_t id) {
+    if (_state != State::Connected)
+        return;
+    std::string frame = framing::EncodeFrame(body, id);
+    try {
+        m_Socket->Send(std::move(frame));
+    } catch (const std::exception& error) {
+        LogInfo("send:{}", error.what());
+    }
+}
+
+void CClientSocket::SendCallBack(const std::string& error) {
+    if (!error.empty())
+        LogInfo("SendCallBack:{}", error);
+}
+
+void CClientSocket::CloseConnect() {
+    m_Socket.reset();
+    _state = State::None;
+}
+
+void CClientSocket::AddSocketEventQueue(CSocketEvent event) {
+    const std::scoped_lock lock(_queueLock);
+    m_socketEventQueue.push_back(std::move(event));
+}
+
+std::optional<CSocketEvent> CClientSocket::GetSocketEvent() {
+    const std::scoped_lock lock(_queueLock);
+    if (m_socketEventQueue.empty())
+        return std::nullopt;
+    CSocketEvent oldest = std::move(m_socketEventQueue.front());
+    m_socketEventQueue.pop_front();
+    return oldest;
+}
+
+std::deque<CSocketEvent> CClientSocket::GetAllSocketEvent() {
+    const std::scoped_lock lock(_queueLock);
+    return std::exchange(m_socketEventQueue, {});
+}
+
+}  // namespace services

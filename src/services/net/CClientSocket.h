@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/sockets/TcpSocket.h"
+
+namespace services {
+
+enum class EmSocketEventType {
+    emSocketEventType_None = 0,
+    emSocketEventType_Connect = 1,
+    emSocketEventType_Receive = 2,
+    emSocketEventType_Close = 4,
+};
+
+struct CSocketEvent {
+    EmSocketEventType eEventType = EmSocketEventType::emSocketEventType_None;
+    /// For a connect one byte, 0 after a success and 1 after a failure; for a receive the message.
+    std::optional<std::string> byData;
+
+    bool operator==(const CSocketEvent&) const = default;
+};
+
+/// A plain TCP client for the game server's framing. What happens on the socket thread is queued for the main thread
+/// to poll.
+class CClientSocket {
+public:
+    static constexpr std::size_t BUFFER_SIZE = 65536;
+
+    ~CClientSocket() { CloseConnect(); }
+
+    /// Throws when the address is not numeric or the port no port. False when connecting has not begun.
+    bool ConnectServer(const std::string& address, const std::string& port, engine::AddressFamily family);
+    /// Dropped unless the socket is connected.
+    void Send(std::string_view body, std::int16_t id);
+    /// Also while still connecting.
+    bool IsConnect() const { return _state != State::None; }
+    /// Queues no event.
+    void CloseConnect();
+
+    std::optional<CSocketEvent> GetSocketEvent();
+    /// Takes them all, the oldest first.
+    std::deque<CSocketEvent> GetAllSocketEvent();
+    void AddSocketEventQueue(CSocketEvent event);
+
+    static std::optional<std::string> GetMessageData(std::string_view fromId);
+
+private:
+    enum class State { None, Connecting, Connected };
+
+    void ConnectServerCallBack(const std::string& error);
+    bool ReceiveData(std::string_view bytes);
+    static void SendCallBack(const std::string& error);
+    void QueueCompleteFrames();
+    void OnLost(const std::string& error);
+
+    std::atomic<State> _state = State::None;
+    std::unique_ptr<engine::TcpSocket> m_Socket;
+    /// The beginning of a frame whose end has not arrived.
+    std::string m_byBuffer;
+    std::mutex _queueLock;
+    std::deque<CSocketEvent> m_socketEventQueue;
+};
+
+}  // namespace services

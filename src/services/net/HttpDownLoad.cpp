@@ -1,0 +1,134 @@
+#include "services/net/HttpDownLoad.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Strings.h"
+
+namespace services {
+namespace {
+
+using namespace engine;
+
+constexpr int PartialContent = 206;
+
+/// The download whose thread this is.
+thread_local const HttpDownLoad* running = nullptr;
+
+}  // namespace
+
+void HttpDownLoad::DownLoad(std::string url, std::string savePath, std::int64_t total, int newTimeOut,
+                            int newReadWriteTimeOut) {
+    if (std::exchange(_used, true))
+        throw Error("An HttpDownLoad serves one download");
+    m_url = std::move(url);
+    m_strSavePath = std::move(savePath);
+    totalLeng = total;
+    timeOut = newTimeOut;
+    readWriteTimeOut = newReadWriteTimeOut;
+    _trust = The<WebTrust>();
+    isStop = false;
+    thread = std::jthread(std::bind_front(&HttpDownLoad::Download, this));
+}
+
+void HttpDownLoad::Clear() {
+    isStop = true;
+    if (running == this)  // from a callback, which can neither wait for its own thread nor be dropped while it runs
+        return;
+    thread = {};
+    isDone = false;
+    m_progressCallBack = nullptr;
+    m_downloadErrorCallBack = nullptr;
+    m_url.clear();
+    m_strSavePath.clear();
+}
+
+BlockingFetch HttpDownLoad::NewFetch(const std::string& url) const {
+    BlockingFetch fetch{WebRequest(url), _trust, std::chrono::milliseconds(timeOut)};
+    fetch.request.stallTimeout = CeilToInt(readWriteTimeOut / 1000.0);
+    return fetch;
+}
+
+std::int64_t HttpDownLoad::GetLength(const std::string& url, const std::stop_token& stop) const {
+    BlockingFetch fetch = NewFetch(url);
+    fetch.request.method = "HEAD";
+    const WebResponse response = fetch.Run(stop);
+    const std::int64_t length = ParseNumber<std::int64_t>(response.Header("Content-Length")).value_or(-1);
+    if (!response.Succeeded() || length < 0)
+        throw Error(response.Succeeded() ? "the length is unknown" : response.error);
+    return length;
+}
+
+void HttpDownLoad::Download(const std::stop_token& stop) {
+    running = this;
+    try {
+        if (FetchRest(stop) && !isStop) {
+            progress = 1;
+            isDone = true;
+        }
+    } catch (const std::exception& error) {
+        if (!isStop)
+            Guarded(nullptr, [&] { OnDownloadError(error.what()); });
+    }
+    isStop = true;
+}
+
+bool HttpDownLoad::FetchRest(const std::stop_token& stop) {
+    const std::filesystem::path path = std::filesystem::absolute(m_strSavePath);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (!file)
+        throw Error("cannot open {}", m_strSavePath);
+    auto offset = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    const auto startAgain = [&] { std::filesystem::resize_file(path, offset = 0); };
+
+    const std::int64_t total = totalLeng != 0 ? totalLeng : GetLength(m_url, stop);
+    if (total < 0)
+        throw Error("the length is unknown");
+    if (offset > total)
+        startAgain();
+    if (offset == total)
+        return true;
+
+    BlockingFetch fetch = NewFetch(m_url);
+    fetch.request.rangeStart = offset;
+    fetch.onData = [&, first = true](const WebResponse& head, std::string_view bytes) mutable {
+        if (isStop)
+            throw Error("stopped");
+        if (std::exchange(first, false)) {
+            if (head.status != PartialContent)
+                startAgain();
+            else if (!head.Header("Content-Range").starts_with(fmt::format("bytes {}-", offset)))
+                throw Error("the answer does not continue the file");
+        }
+        if (std::ssize(bytes) > total - offset)
+            throw Error("the answer is longer than {} bytes", total);
+        if (!file.write(bytes.data(), std::ssize(bytes)).flush())
+            throw Error("cannot write {}", m_strSavePath);
+        offset += std::ssize(bytes);
+        progress = static_cast<float>(static_cast<double>(offset) / static_cast<double>(total));
+        if (!bytes.empty())
+            OnDownLoadProgress(offset);
+    };
+    if (const WebResponse response = fetch.Run(stop); !response.Succeeded())
+        throw Error(response.error);
+    return offset == total;
+}
+
+void HttpDownLoad::OnDownLoadProgress(std::int64_t bytes) {
+    m_nDownLoadBytes = ToInt(static_cast<double>(bytes));
+    if (m_progressCallBack)
+        m_progressCallBack(m_nDownLoadBytes);
+}
+
+void HttpDownLoad::OnDownloadError(const std::string& failure) {
+    if (failure.empty())
+        return;
+    LogInfo("下载失败{}", failure);
+    if (m_downloadErrorCallBack)
+        m_downloadErrorCallBack();
+}
+
+}  // namespace services
