@@ -21,7 +21,7 @@ template <class T>
 Value RecordToValue(const T& record) {
     if constexpr (std::is_enum_v<T>) {
         return static_cast<int>(record);
-    } else if constexpr (requires { record.reset(); }) {
+    } else if constexpr (requires { *record; }) {
         return record ? RecordToValue(*record) : Value();
     } else if constexpr (std::is_convertible_v<const T&, Value>) {
         return record;
