@@ -8,6 +8,7 @@
 #include "host/Module.h"
 #include "host/script/LuaHost.h"
 #include "host/startup/Module.h"
+#include "merge/Module.h"
 #include "services/Module.h"
 #include "widgets/Module.h"
 
@@ -19,6 +20,7 @@ void RegisterModules() {
     framework::RegisterTypes(types);
     host::RegisterTypes(types);
     services::RegisterTypes(types);
+    merge::RegisterTypes(types);
     widgets::RegisterTypes(types);
     host::startup::RegisterTypes(types);
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Enum.h"
+#include "engine/scene/TypeInfo.h"
+
+namespace merge {
+
+enum class StepType { Merge, ProduceTap, ClickUI, CompleteOrder };
+constexpr std::string_view EnumNames(StepType) {
+    return "Merge ProduceTap ClickUI CompleteOrder";
+}
+
+/// The steps of a tutorial.
+class TutorialConfig final : public engine::Asset {
+public:
+    struct Step {
+        static void Describe(engine::TypeBuilder<Step>& builder);
+
+        int id = 0;
+        /// Passed over when it is reached from an earlier step.
+        bool skippable = false;
+        StepType type = StepType::Merge;
+        float fingerDelaySeconds = 0.2f;
+        /// Two cell numbers for `Merge`, one for `ProduceTap`, and a node's name or path for `ClickUI`.
+        std::vector<std::string> args;
+        int minSubmittedOrderCountToEnter = 0;
+        int deferStepUntilIssuedSlotIndex = -1;
+        std::string talkText;
+    };
+
+    static void Describe(engine::TypeBuilder<TutorialConfig>& type);
+
+    std::vector<std::optional<Step>> steps;
+};
+
+/// Empty when the step has no such argument.
+std::string_view GetArgString(const TutorialConfig::Step& step, int position);
+/// The argument as a whole number.
+std::optional<int> TryGetArg(const TutorialConfig::Step& step, int position);
+/// The first two arguments as whole numbers.
+std::optional<std::pair<int, int>> TryGetArgs(const TutorialConfig::Step& step);
+
+}  // namespace merge
