@@ -1,9 +1,13 @@
 #include "Bench.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "engine/assets/Bundle.h"
+#include "engine/core/Files.h"
 
 namespace {
 
@@ -28,6 +32,13 @@ thread_local constinit std::size_t allocations = 0;
 
 std::size_t bench::Allocations() {
     return allocations;
+}
+
+void bench::MountContent() {
+    for (const auto& file : std::filesystem::recursive_directory_iterator(CONTENT_FOLDER))
+        if (const std::string bytes = engine::TryReadFile(file.path()).value_or("");
+            engine::Bundle::LooksLikeOne(bytes))
+            engine::The<engine::Assets>().Mount(engine::Bundle::FromMemory(bytes));
 }
 
 void bench::MeasureFrames(benchmark::State& state) {

@@ -14,6 +14,9 @@ inline constexpr float FrameTime = 1.0f / 60;
 /// How often this thread has called `operator new`.
 std::size_t Allocations();
 
+/// Makes all that the build has packed from content/ loadable in the running engine.
+void MountContent();
+
 /// Times the frames of the running engine after a few to settle, and reports the allocations a frame.
 void MeasureFrames(benchmark::State& state);
 
