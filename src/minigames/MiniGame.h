@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class Button;
+}
+
+namespace minigames {
+
+using LevelCallback = std::function<void(int)>;
+
+/// What the scripts can expect of every mini-game's controller: one result a level, pausing, and the way out.
+///
+/// A callback may destroy the view or start another level, also from inside `Init`.
+class MiniGame : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<MiniGame>& type);
+
+    /// Builds and starts a level. Each callback may be empty.
+    virtual void Init(int levelId, LevelCallback onCompleted, LevelCallback onFail, LevelCallback onClose) = 0;
+    void Pause();
+    /// Refused once the level has ended.
+    void Resume();
+    /// Only pauses: a level starts over through `Init`.
+    void ResetGame() { Pause(); }
+    void OnBtnExit();
+    void NotifyGameExit();
+
+    bool IsPaused() const { return _isPaused; }
+    bool IsEnded() const { return _isEnded; }
+
+    void OnDisable() override;
+    void OnDestroy() override { NotifyGameExit(); }
+
+    engine::Ref<engine::Button> BtnExit;
+    /// The player has left, or the view is destroyed. At most once for each `Init`.
+    engine::Event<> onGameExit;
+
+protected:
+    enum class Result { Completed, Failed };
+
+    /// The first and the last step of `Init`.
+    void BeginLevel(LevelCallback onCompleted, LevelCallback onFail, LevelCallback onClose);
+    void BindExitButton();
+    /// Reports the result, unless the level already has one.
+    void EndGame(Result result, int levelId);
+    bool IsPlaying() const { return _isInitialized && !_isPaused && !_isEnded; }
+
+    virtual void OnPaused() = 0;
+    virtual void OnResumed() = 0;
+    /// Comes before the pause that precedes a result.
+    virtual void OnEnded() {}
+    /// What the exit callback is given.
+    virtual int ExitArgument() const { return 0; }
+
+private:
+    LevelCallback _onCompleted;
+    LevelCallback _onFail;
+    LevelCallback _onClose;
+    bool _isInitialized = false;
+    bool _isPaused = false;
+    bool _isEnded = false;
+    bool _hasNotifiedGameExit = false;
+};
+
+/// The entry at a level id; empty when there is none.
+template <class T>
+T EntryAt(const std::vector<T>& levels, int levelId) {
+    return levelId >= 0 && levelId < std::ssize(levels) ? levels[levelId] : T();
+}
+
+}  // namespace minigames

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "minigames/MiniGame.h"
+#include "minigames/hud/Widgets.h"
+
+namespace minigames {
+
+/// A mini-game that is played against a countdown.
+class TimedMiniGame : public MiniGame {
+public:
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    engine::Ref<UITimeCounter> timeCouter;
+
+protected:
+    /// Shows the time and begins to count. What no time at all means is for the game to say.
+    void StartCountdown(int seconds);
+    void StopCountdown() { _isCountingDown = false; }
+    void UpdateTimeDisplay(int seconds);
+    /// Looks the counter up while it is missing.
+    engine::Ref<UITimeCounter> Counter();
+
+    void OnEnded() override { StopCountdown(); }
+    virtual engine::Ref<UITimeCounter> FindCounter() const = 0;
+    virtual void OnTimeUp() = 0;
+
+private:
+    float _remainingTime = 0;
+    int _visibleRemainingSeconds = -1;
+    bool _isCountingDown = false;
+};
+
+}  // namespace minigames

@@ -1,0 +1,160 @@
+#include "minigames/a10/UIA10.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace minigames {
+
+using namespace engine;
+
+namespace {
+
+constexpr float FirstSpawnDelay = 1;
+constexpr float LandingScale = 0.75f;
+
+}  // namespace
+
+void UIA10::Describe(TypeBuilder<UIA10>& type) {
+    type.Base<MiniGame>()
+        .Field("Config", &UIA10::Config)
+        .Field("area", &UIA10::area)
+        .Field("tracking", &UIA10::tracking)
+        .Field("img_bg", &UIA10::img_bg)
+        .Field("spawnInterval", &UIA10::spawnInterval)
+        .Field("flyFoodDuration", &UIA10::flyFoodDuration);
+}
+
+void UIA10::Init(int level, LevelCallback onCompleted, LevelCallback onFail, LevelCallback onClose) {
+    BeginLevel(std::move(onCompleted), std::move(onFail), std::move(onClose));
+    ClearLevel();
+    _currentLevel = level;
+    _currentConfig = FindLevel();
+    if (!_currentConfig) {
+        EndGame(Result::Failed, level);
+        return;
+    }
+    if (img_bg) {
+        img_bg->SetSprite(_currentConfig->Bg);
+        img_bg->SetNativeSize();
+    }
+    if (_currentConfig->WinCountRequest <= 0 && _currentConfig->FailCountRequest <= 0)
+        Log(LogLevel::Warning,
+            fmt::format("{0} level {1} has no win/fail thresholds and will not end automatically.", "UIA10", level),
+            this);
+    area->InitMatrix(_currentConfig->Foods,
+                     [game = Ref(this)](Ref<UIDisk> disk) { return game && game->HandleFoodClicked(disk); });
+    BindExitButton();
+}
+
+void UIA10::ClearLevel() {
+    _nextRequestIndex = 0;
+    _spawnTimer = 0;
+    _pendingFlyAnimations = 0;
+    for (const Ref<Node> food : std::exchange(_flyingFoods, {}))
+        DestroyNow(food);
+    if (tracking)
+        tracking->ResetTracking();
+    if (area)
+        area->InitMatrix({});
+}
+
+std::shared_ptr<LevelConfig> UIA10::FindLevel() const {
+    if (!Config)
+        Log(LogLevel::Error, "UIA10 init failed: Config is missing.", this);
+    else if (!area || !tracking)
+        Log(LogLevel::Error, "UIA10 init failed: the food area or the customer queue is missing.", this);
+    else if (std::shared_ptr<LevelConfig> level = EntryAt(Config->Levels, _currentLevel))
+        return level;
+    else
+        Log(LogLevel::Error, fmt::format("UIA10 init failed: level {} was not found.", _currentLevel), this);
+    return nullptr;
+}
+
+void UIA10::OnUpdate() {
+    TryEndGame();
+    if (IsRunning())
+        SpawnWhenDue();
+}
+
+void UIA10::SpawnWhenDue() {
+    if (_nextRequestIndex >= _currentConfig->Requests.size())
+        return;
+    _spawnTimer += The<Time>().Delta();
+    if (_spawnTimer >= spawnInterval || (_nextRequestIndex == 0 && _spawnTimer >= FirstSpawnDelay)) {
+        _spawnTimer = 0;
+        tracking->Enqueue(_currentConfig->Requests[_nextRequestIndex++]);
+    }
+}
+
+void UIA10::TryEndGame() {
+    if (!IsRunning() || _pendingFlyAnimations > 0)
+        return;
+    const auto reached = [](int count, int threshold) { return threshold > 0 && count >= threshold; };
+    if (reached(tracking->CompleteFoodRequest, _currentConfig->WinCountRequest))
+        EndGame(Result::Completed, _currentLevel);
+    else if (reached(tracking->FailFoodRequest, _currentConfig->FailCountRequest))
+        EndGame(Result::Failed, _currentLevel);
+}
+
+bool UIA10::HandleFoodClicked(Ref<UIDisk> disk) {
+    if (!IsRunning() || !disk)
+        return false;
+    const std::optional<UITracking::Reservation> reserved = tracking->TryReserveFoodRequest(disk->FoodName);
+    if (reserved) {
+        ++_pendingFlyAnimations;
+        PlayFoodFlyAnimation(*disk, reserved->disk, reserved->place, [this, to = *reserved] {
+            if (tracking)
+                tracking->ApplyReservedFoodRequest(to.disk, to.place);
+            --_pendingFlyAnimations;
+            TryEndGame();
+        });
+    }
+    TryEndGame();
+    return reserved.has_value();
+}
+
+void UIA10::PlayFoodFlyAnimation(const UIDisk& source, Ref<UIDisk> target, int place, const Tween::Callback& onLanded) {
+    const std::shared_ptr<Sprite> sprite = source.GetFirstFoodSprite();
+    if (!sprite || !target) {
+        onLanded();
+        return;
+    }
+    const Node& from = *source.GetFirstFoodRectTransform();
+    const Node& to = target->GetFoodRectTransform(place) ? *target->GetFoodRectTransform(place) : target->Owner();
+    Node& food = UIDisk::CreateFoodImage("fly_food", Owner(), sprite).Owner();
+    food.SetSize(from.Size());
+    food.SetPosition(from.Position());
+    std::erase(_flyingFoods, Ref<Node>());
+    _flyingFoods.emplace_back(food);
+
+    Tween::Scale(food, LandingScale, flyFoodDuration).SetEase(Ease::InOutQuad).SetTarget(Owner());
+    Tween::MoveLocal(food, Owner().ToLocal(to.Position()), flyFoodDuration)
+        .SetEase(Ease::InOutQuad)
+        .SetTarget(Owner())
+        .OnComplete([game = Ref(this), onLanded, flown = Ref(food)] {
+            if (game)
+                onLanded();
+            Destroy(flown);
+        });
+}
+
+void UIA10::OnPaused() {
+    if (tracking)
+        tracking->Pause();
+    Tween::PauseAll(Owner());
+}
+
+void UIA10::OnResumed() {
+    if (tracking)
+        tracking->Resume();
+    Tween::PlayAll(Owner());
+}
+
+void UIA10::Test() {
+    const int level = The<Random>().Range(0, Config ? static_cast<int>(Config->Levels.size()) : 0);
+    Init(
+        level, [](int id) { LogInfo("关卡{0}过关", id); }, [](int id) { LogInfo("关卡{0}失败", id); },
+        [level](int) { LogInfo("关卡{0}关闭", level); });
+}
+
+}  // namespace minigames
