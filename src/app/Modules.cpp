@@ -11,6 +11,7 @@
 #include "merge/Module.h"
 #include "services/Module.h"
 #include "widgets/Module.h"
+#include "minigames/Module.h"
 
 namespace app {
 
@@ -23,9 +24,15 @@ void RegisterModules() {
     merge::RegisterTypes(types);
     widgets::RegisterTypes(types);
     host::startup::RegisterTypes(types);
+    minigames::RegisterTypes(types);
 
     engine::The<host::ScriptSurface>().modules = {
         binding::BindEngine, host::Bind, services::Bind, widgets::Bind, host::startup::Bind,
+        binding::BindEngine,
+        host::Bind,
+        widgets::Bind,
+        host::startup::Bind,
+        minigames::Bind,
     };
 }
 

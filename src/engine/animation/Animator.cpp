@@ -36,7 +36,8 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
     type.Base<Component>()
         .Field("controller", &Animator::_controller)
         .Field("speed", &Animator::speed)
-        .Field("unscaledTime", &Animator::unscaledTime);
+        .Field("unscaledTime", &Animator::unscaledTime)
+        .Message<&Animator::ReceiveTrigger>("SetTrigger");
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {

@@ -42,6 +42,7 @@ private:
     using State = AnimatorController::State;
     using Transition = AnimatorController::Transition;
 
+    void ReceiveTrigger(const std::string& name) { SetTrigger(name); }
     void Set(std::string_view name, Value value);
     const Value& Parameter(std::string_view name) const;
     const Transition* FindOpenTransition() const;

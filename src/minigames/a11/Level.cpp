@@ -1,7 +1,6 @@
 #include "minigames/a11/Level.h"
 
-#include <regex>
-
+#include "engine/pattern/Regex.h"
 #include "engine/core/Strings.h"
 #include "engine/ui/Text.h"
 
@@ -101,13 +100,12 @@ std::pair<Ref<UIA11GridCell>, Ref<UIA11GridCell>> Level::FindPair() const {
 }
 
 std::optional<Level::Coordinate> Level::ParseCoordinate(const std::string& name) {
-    static const std::regex GridNameRegex(R"(^grid_r(\d+)_c(\d+)$)");
-    constexpr std::size_t LongestName = 64;  // the matcher recurses once for each digit
-    std::smatch match;
-    if (name.size() > LongestName || !std::regex_match(name, match, GridNameRegex))
+    static const Regex GridNameRegex(R"(^grid_r(\d+)_c(\d+)$)");
+    const std::vector<Regex::Match> matches = GridNameRegex.FindAll(name);
+    if (matches.empty())
         return std::nullopt;
-    const std::optional<int> row = ParseNumber<int>(match.str(1));
-    const std::optional<int> column = ParseNumber<int>(match.str(2));
+    const std::optional<int> row = ParseNumber<int>(matches.front()[1]);
+    const std::optional<int> column = ParseNumber<int>(matches.front()[2]);
     return row && column ? std::optional(Coordinate{*row, *column}) : std::nullopt;
 }
 

@@ -123,6 +123,7 @@ private:
     std::map<Coordinate, CellRef> _cellsByCoord;
     std::vector<GridSlot> _slots;  ///< every place that ever held a cell, in the order first seen
     std::map<Coordinate, GridSlot> _slotsByCoord;
+    std::vector<FallMove> _falls;  ///< the pass under way, which an interrupted settling must still wait for
     engine::Ref<engine::Node> _boardRect;
     float _rowStep = 0;
     float _diagonalXStep = 0;

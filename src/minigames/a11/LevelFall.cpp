@@ -32,17 +32,18 @@ Routine Level::Settle() {
 
 Routine Level::ResolveFallingTiles() {
     _isResolvingFall = true;
-    for (std::vector<FallMove> moves = PlanFalls(); !moves.empty(); moves = PlanFalls()) {
-        for (const FallMove& move : moves) {
+    do {
+        while (std::ranges::any_of(_falls, [](const FallMove& move) { return move.Cell && move.Cell->IsMoving(); }))
+            co_await NextFrame();
+        _falls = PlanFalls();
+        for (const FallMove& move : _falls) {
             const auto [row, column] = move.To.Coord;
             move.Cell->Initialize(*this, row, column);
             move.Cell->SetHomePosition(move.To.HomePosition);
             move.Cell->Owner().SetName(fmt::format("grid_r{0:02}_c{1:02}", row, column));
             SendHome(*move.Cell, fallDuration);
         }
-        while (std::ranges::any_of(moves, [](const FallMove& move) { return move.Cell && move.Cell->IsMoving(); }))
-            co_await NextFrame();
-    }
+    } while (!_falls.empty());
     _isResolvingFall = false;
 }
 
