@@ -9,9 +9,9 @@
 #include "host/script/LuaHost.h"
 #include "host/startup/Module.h"
 #include "merge/Module.h"
+#include "minigames/Module.h"
 #include "services/Module.h"
 #include "widgets/Module.h"
-#include "minigames/Module.h"
 
 namespace app {
 
@@ -27,12 +27,7 @@ void RegisterModules() {
     minigames::RegisterTypes(types);
 
     engine::The<host::ScriptSurface>().modules = {
-        binding::BindEngine, host::Bind, services::Bind, widgets::Bind, host::startup::Bind,
-        binding::BindEngine,
-        host::Bind,
-        widgets::Bind,
-        host::startup::Bind,
-        minigames::Bind,
+        binding::BindEngine, host::Bind, services::Bind, widgets::Bind, host::startup::Bind, minigames::Bind,
     };
 }
 

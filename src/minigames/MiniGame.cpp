@@ -11,11 +11,11 @@ void MiniGame::Describe(TypeBuilder<MiniGame>& type) {
 }
 
 void MiniGame::BeginLevel(LevelCallback onCompleted, LevelCallback onFail, LevelCallback onClose) {
-    _onCompleted = std::move(onCompleted);
-    _onFail = std::move(onFail);
-    _onClose = std::move(onClose);
-    _isInitialized = true;
-    _isPaused = _isEnded = _hasNotifiedGameExit = false;
+    this->onCompleted = std::move(onCompleted);
+    this->onFail = std::move(onFail);
+    this->onClose = std::move(onClose);
+    isInitialized = true;
+    isPaused = isEnded = hasNotifiedGameExit = false;
 }
 
 void MiniGame::BindExitButton() {
@@ -26,37 +26,37 @@ void MiniGame::BindExitButton() {
 }
 
 void MiniGame::Pause() {
-    if (_isInitialized && !std::exchange(_isPaused, true))
+    if (isInitialized && !std::exchange(isPaused, true))
         OnPaused();
 }
 
 void MiniGame::Resume() {
-    if (!_isEnded && std::exchange(_isPaused, false))
+    if (!isEnded && std::exchange(isPaused, false))
         OnResumed();
 }
 
 void MiniGame::EndGame(Result result, int levelId) {
-    if (std::exchange(_isEnded, true))
+    if (std::exchange(isEnded, true))
         return;
     OnEnded();
     Pause();
     // A copy, since an `Init` from inside it replaces the member.
-    if (const LevelCallback report = result == Result::Completed ? _onCompleted : _onFail)
+    if (const LevelCallback report = result == Result::Completed ? onCompleted : onFail)
         Guarded(this, [&] { report(levelId); });
 }
 
 void MiniGame::OnBtnExit() {
     Pause();
     // Read first: a listener of the exit event may start the next level.
-    const LevelCallback onClose = _onClose;
+    const LevelCallback report = onClose;
     const int argument = ExitArgument();
     NotifyGameExit();
-    if (onClose)
-        onClose(argument);
+    if (report)
+        report(argument);
 }
 
 void MiniGame::NotifyGameExit() {
-    if (!std::exchange(_hasNotifiedGameExit, true))
+    if (!std::exchange(hasNotifiedGameExit, true))
         onGameExit();
 }
 

@@ -30,8 +30,8 @@ public:
     void OnBtnExit();
     void NotifyGameExit();
 
-    bool IsPaused() const { return _isPaused; }
-    bool IsEnded() const { return _isEnded; }
+    bool IsPaused() const { return isPaused; }
+    bool IsEnded() const { return isEnded; }
 
     void OnDisable() override;
     void OnDestroy() override { NotifyGameExit(); }
@@ -48,7 +48,7 @@ protected:
     void BindExitButton();
     /// Reports the result, unless the level already has one.
     void EndGame(Result result, int levelId);
-    bool IsPlaying() const { return _isInitialized && !_isPaused && !_isEnded; }
+    bool IsPlaying() const { return isInitialized && !isPaused && !isEnded; }
 
     virtual void OnPaused() = 0;
     virtual void OnResumed() = 0;
@@ -58,13 +58,13 @@ protected:
     virtual int ExitArgument() const { return 0; }
 
 private:
-    LevelCallback _onCompleted;
-    LevelCallback _onFail;
-    LevelCallback _onClose;
-    bool _isInitialized = false;
-    bool _isPaused = false;
-    bool _isEnded = false;
-    bool _hasNotifiedGameExit = false;
+    LevelCallback onCompleted;
+    LevelCallback onFail;
+    LevelCallback onClose;
+    bool isInitialized = false;
+    bool isPaused = false;
+    bool isEnded = false;
+    bool hasNotifiedGameExit = false;
 };
 
 /// The entry at a level id; empty when there is none.

@@ -8,25 +8,25 @@ using namespace engine;
 
 void TimedMiniGame::StartCountdown(int seconds) {
     seconds = std::max(seconds, 0);
-    _remainingTime = static_cast<float>(seconds);
-    _visibleRemainingSeconds = -1;
-    _isCountingDown = seconds > 0;
+    remainingTime = static_cast<float>(seconds);
+    visibleRemainingSeconds = -1;
+    isCountingDown = seconds > 0;
     UpdateTimeDisplay(seconds);
 }
 
 void TimedMiniGame::OnUpdate() {
-    if (!_isCountingDown || !IsPlaying())
+    if (!isCountingDown || !IsPlaying())
         return;
-    _remainingTime -= The<Time>().Delta();
-    UpdateTimeDisplay(std::max(CeilToInt(_remainingTime), 0));
-    if (_remainingTime <= 0) {
+    remainingTime -= The<Time>().Delta();
+    UpdateTimeDisplay(std::max(CeilToInt(remainingTime), 0));
+    if (remainingTime <= 0) {
         StopCountdown();
         OnTimeUp();
     }
 }
 
 void TimedMiniGame::UpdateTimeDisplay(int seconds) {
-    if (std::exchange(_visibleRemainingSeconds, seconds) == seconds)
+    if (std::exchange(visibleRemainingSeconds, seconds) == seconds)
         return;
     if (const Ref<UITimeCounter> counter = Counter())
         counter->SetTime(seconds);

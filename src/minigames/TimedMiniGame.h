@@ -16,7 +16,7 @@ public:
 protected:
     /// Shows the time and begins to count. What no time at all means is for the game to say.
     void StartCountdown(int seconds);
-    void StopCountdown() { _isCountingDown = false; }
+    void StopCountdown() { isCountingDown = false; }
     void UpdateTimeDisplay(int seconds);
     /// Looks the counter up while it is missing.
     engine::Ref<UITimeCounter> Counter();
@@ -26,9 +26,9 @@ protected:
     virtual void OnTimeUp() = 0;
 
 private:
-    float _remainingTime = 0;
-    int _visibleRemainingSeconds = -1;
-    bool _isCountingDown = false;
+    float remainingTime = 0;
+    int visibleRemainingSeconds = -1;
+    bool isCountingDown = false;
 };
 
 }  // namespace minigames

@@ -75,7 +75,8 @@ TEST_P(EveryGame, AResultMayStartAnotherLevelOrDestroyTheView) {
 }
 
 TEST_P(EveryGame, AWinMayDestroyTheViewUnderTheFinger) {
-    game->Init(0, [&](int) { DestroyNow(view); }, Report("lost"), nullptr);
+    game->Init(
+        0, [&](int) { DestroyNow(view); }, Report("lost"), nullptr);
     Step();
     player::Win(*game, 0);
     Run(1s);
@@ -109,7 +110,8 @@ TEST_F(GameView, ALevelThatCannotBeBuiltIsLogged) {
 
     Open("UIA12");
     Start(0);
-    expect(3, "UIA12 init failed: level prefab '3' was not found.请在A12Config的Levels中添加对应关卡预制体", {"lost 3"});
+    expect(3, "UIA12 init failed: level prefab '3' was not found.请在A12Config的Levels中添加对应关卡预制体",
+           {"lost 3"});
     EXPECT_FALSE(view->GetInChildren<A12LevelConfig>(Search::All));
     game.As<UIA12>()->Config->Levels.clear();
     expect(0, "UIA12 init failed: no levels configured.", {"lost 0"});
@@ -121,10 +123,13 @@ TEST_F(GameView, AFailureFromInsideInitMayStartAnotherLevelOrDestroyTheView) {
     for (const std::string name : {"UIA10", "UIA11", "UIA12"}) {
         Open(name);
         if (const Ref<UIA11> makeTen = game.As<UIA11>())
-            makeTen->Config->Leves.push_back(Original(R"({"name": "Level", "components": {"Level": {"Timeout": 0}}})").Get<Level>());
-        game->Init(3, nullptr, [&](int) { Start(0); }, nullptr);
+            makeTen->Config->Leves.push_back(
+                Original(R"({"name": "Level", "components": {"Level": {"Timeout": 0}}})").Get<Level>());
+        game->Init(
+            3, nullptr, [&](int) { Start(0); }, nullptr);
         player::Win(*game, 0);
-        game->Init(3, nullptr, [&](int) { DestroyNow(view); }, nullptr);
+        game->Init(
+            3, nullptr, [&](int) { DestroyNow(view); }, nullptr);
         Step();
         EXPECT_THAT(TakeReports(), ElementsAre("won 0", "exit")) << name;
         EXPECT_EQ(TakeErrors().size(), name == "UIA11" ? 0u : 2u);

@@ -168,7 +168,8 @@ TEST_F(FoodServing, TheGeneratorStocksWhatItOrdersEvenWithoutCustomersOrBackgrou
 }
 
 TEST_F(FoodServing, TheCursorFollowsTheMouseAndPulses) {
-    const Ref<Node> cursor = Build(R"({"name": "Cursor", "size": 50, "components": {"Image": {}, "UICursorFollower": {}}})", canvas);
+    const Ref<Node> cursor =
+        Build(R"({"name": "Cursor", "size": 50, "components": {"Image": {}, "UICursorFollower": {}}})", canvas);
     driver::Tap({100, 200});
     Step(3);
     EXPECT_LT(glm::distance(driver::Spot(cursor).point, Vec2(100, 200)), 0.1f);

@@ -8,9 +8,13 @@ protected:
     /// `rows` is the inside of a JSON list, and `settings` that of the board's fields.
     void Lay(const std::string& rows, const std::string& settings = R"("TargetCount": 9)") {
         Open("UIA11");
-        game.As<UIA11>()->Config->Leves = {Original(R"({"name": "Level", "template": "templates/minigames/a11/Board", "size": 1000,
-            "components": {"Level": {)" + settings + R"(}},
-            "overrides": {"lst_grids": {"components": {"UIA11GridFill": {"rows": [)" + rows + "]}}}}}").Get<Level>()};
+        game.As<UIA11>()->Config->Leves = {
+            Original(R"({"name": "Level", "template": "templates/minigames/a11/Board", "size": 1000,
+            "components": {"Level": {)" +
+                     settings + R"(}},
+            "overrides": {"lst_grids": {"components": {"UIA11GridFill": {"rows": [)" +
+                     rows + "]}}}}}")
+                .Get<Level>()};
         Start(0);
     }
 
@@ -34,8 +38,11 @@ TEST_F(MakeTen, OnlyADragOfHalfTheWayToANeighbourThatMakesTenRemovesAPair) {
     const Vec2 top = At(1, 1);
     const Vec2 corner = top + Vec2(Cell(1, 1)->WorldScale()) * Vec2(80, 80);
     const std::pair<Vec2, Vec2> refused[] = {
-        {top, At(2, 2)},  {top, Lerp(top, At(2, 1), 0.45f)},        {top, top + Vec2(0, 90)},
-        {At(3, 2), At(3, 3) - Vec2(0, 40)}, {corner, corner + At(2, 1) - top},
+        {top, At(2, 2)},
+        {top, Lerp(top, At(2, 1), 0.45f)},
+        {top, top + Vec2(0, 90)},
+        {At(3, 2), At(3, 3) - Vec2(0, 40)},
+        {corner, corner + At(2, 1) - top},
     };
     for (const auto& [from, to] : refused) {
         driver::Drag(from, to);

@@ -17,8 +17,11 @@ protected:
         reports.clear();
         Open("UIA12");
         game.As<UIA12>()->Config->Levels = {Original(R"({"name": "Level", "template": "templates/minigames/a12/Board",
-            "components": {"A12LevelConfig": {)" + target + R"(}},
-            "overrides": {"Grid": {"children": [)" + Join(cells, ",") + "]}}}").Get<A12LevelConfig>()};
+            "components": {"A12LevelConfig": {)" + target +
+                                                     R"(}},
+            "overrides": {"Grid": {"children": [)" + Join(cells, ",") +
+                                                     "]}}}")
+                                                .Get<A12LevelConfig>()};
         Start(0);
         grid = view->GetInChildren<A12UICellContainer>();
     }

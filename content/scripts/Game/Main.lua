@@ -1,5 +1,6 @@
 -- Where the game begins, once its resources are up to date.
 local Define = require("Game/LuaDefine")
+require("Game/LuaCGameManager")
 
 local Main = {}
 

@@ -27,29 +27,29 @@ void UIA10::Describe(TypeBuilder<UIA10>& type) {
 void UIA10::Init(int level, LevelCallback onCompleted, LevelCallback onFail, LevelCallback onClose) {
     BeginLevel(std::move(onCompleted), std::move(onFail), std::move(onClose));
     ClearLevel();
-    _currentLevel = level;
-    _currentConfig = FindLevel();
-    if (!_currentConfig) {
+    currentLevel = level;
+    currentConfig = FindLevel();
+    if (!currentConfig) {
         EndGame(Result::Failed, level);
         return;
     }
     if (img_bg) {
-        img_bg->SetSprite(_currentConfig->Bg);
+        img_bg->SetSprite(currentConfig->Bg);
         img_bg->SetNativeSize();
     }
-    if (_currentConfig->WinCountRequest <= 0 && _currentConfig->FailCountRequest <= 0)
+    if (currentConfig->WinCountRequest <= 0 && currentConfig->FailCountRequest <= 0)
         Log(LogLevel::Warning,
             fmt::format("{0} level {1} has no win/fail thresholds and will not end automatically.", "UIA10", level),
             this);
-    area->InitMatrix(_currentConfig->Foods,
+    area->InitMatrix(currentConfig->Foods,
                      [game = Ref(this)](Ref<UIDisk> disk) { return game && game->HandleFoodClicked(disk); });
     BindExitButton();
 }
 
 void UIA10::ClearLevel() {
-    _nextRequestIndex = 0;
-    _spawnTimer = 0;
-    _pendingFlyAnimations = 0;
+    nextRequestIndex = 0;
+    spawnTimer = 0;
+    pendingFlyAnimations = 0;
     for (const Ref<Node> food : std::exchange(_flyingFoods, {}))
         DestroyNow(food);
     if (tracking)
@@ -63,10 +63,10 @@ std::shared_ptr<LevelConfig> UIA10::FindLevel() const {
         Log(LogLevel::Error, "UIA10 init failed: Config is missing.", this);
     else if (!area || !tracking)
         Log(LogLevel::Error, "UIA10 init failed: the food area or the customer queue is missing.", this);
-    else if (std::shared_ptr<LevelConfig> level = EntryAt(Config->Levels, _currentLevel))
+    else if (std::shared_ptr<LevelConfig> level = EntryAt(Config->Levels, currentLevel))
         return level;
     else
-        Log(LogLevel::Error, fmt::format("UIA10 init failed: level {} was not found.", _currentLevel), this);
+        Log(LogLevel::Error, fmt::format("UIA10 init failed: level {} was not found.", currentLevel), this);
     return nullptr;
 }
 
@@ -77,23 +77,23 @@ void UIA10::OnUpdate() {
 }
 
 void UIA10::SpawnWhenDue() {
-    if (_nextRequestIndex >= _currentConfig->Requests.size())
+    if (nextRequestIndex >= currentConfig->Requests.size())
         return;
-    _spawnTimer += The<Time>().Delta();
-    if (_spawnTimer >= spawnInterval || (_nextRequestIndex == 0 && _spawnTimer >= FirstSpawnDelay)) {
-        _spawnTimer = 0;
-        tracking->Enqueue(_currentConfig->Requests[_nextRequestIndex++]);
+    spawnTimer += The<Time>().Delta();
+    if (spawnTimer >= spawnInterval || (nextRequestIndex == 0 && spawnTimer >= FirstSpawnDelay)) {
+        spawnTimer = 0;
+        tracking->Enqueue(currentConfig->Requests[nextRequestIndex++]);
     }
 }
 
 void UIA10::TryEndGame() {
-    if (!IsRunning() || _pendingFlyAnimations > 0)
+    if (!IsRunning() || pendingFlyAnimations > 0)
         return;
     const auto reached = [](int count, int threshold) { return threshold > 0 && count >= threshold; };
-    if (reached(tracking->CompleteFoodRequest, _currentConfig->WinCountRequest))
-        EndGame(Result::Completed, _currentLevel);
-    else if (reached(tracking->FailFoodRequest, _currentConfig->FailCountRequest))
-        EndGame(Result::Failed, _currentLevel);
+    if (reached(tracking->CompleteFoodRequest, currentConfig->WinCountRequest))
+        EndGame(Result::Completed, currentLevel);
+    else if (reached(tracking->FailFoodRequest, currentConfig->FailCountRequest))
+        EndGame(Result::Failed, currentLevel);
 }
 
 bool UIA10::HandleFoodClicked(Ref<UIDisk> disk) {
@@ -101,11 +101,11 @@ bool UIA10::HandleFoodClicked(Ref<UIDisk> disk) {
         return false;
     const std::optional<UITracking::Reservation> reserved = tracking->TryReserveFoodRequest(disk->FoodName);
     if (reserved) {
-        ++_pendingFlyAnimations;
+        ++pendingFlyAnimations;
         PlayFoodFlyAnimation(*disk, reserved->disk, reserved->place, [this, to = *reserved] {
             if (tracking)
                 tracking->ApplyReservedFoodRequest(to.disk, to.place);
-            --_pendingFlyAnimations;
+            --pendingFlyAnimations;
             TryEndGame();
         });
     }

@@ -31,7 +31,7 @@ public:
 private:
     void ClearLevel();
     std::shared_ptr<LevelConfig> FindLevel() const;
-    bool IsRunning() const { return IsPlaying() && _currentConfig && tracking; }
+    bool IsRunning() const { return IsPlaying() && currentConfig && tracking; }
     void SpawnWhenDue();
     /// No result is reported while food is in the air.
     void TryEndGame();
@@ -40,13 +40,13 @@ private:
 
     void OnPaused() override;
     void OnResumed() override;
-    int ExitArgument() const override { return _currentLevel; }
+    int ExitArgument() const override { return currentLevel; }
 
-    int _currentLevel = -1;
-    std::shared_ptr<LevelConfig> _currentConfig;
-    std::size_t _nextRequestIndex = 0;
-    float _spawnTimer = 0;
-    int _pendingFlyAnimations = 0;
+    int currentLevel = -1;
+    std::shared_ptr<LevelConfig> currentConfig;
+    std::size_t nextRequestIndex = 0;
+    float spawnTimer = 0;
+    int pendingFlyAnimations = 0;
     std::vector<engine::Ref<engine::Node>> _flyingFoods;
 };
 

@@ -33,11 +33,11 @@ void UICursorFollower::OnLateUpdate() {
 }
 
 void UICursorFollower::Pulse() {
-    _clickTween.Kill();
+    clickTween.Kill();
     Owner().SetLocalScale(normalScale);
-    _clickTween = Tween::Sequence(Owner())
-                      .Append(Tween::Scale(Owner(), pressedScale, pressDuration).SetEase(Ease::OutQuad))
-                      .Append(Tween::Scale(Owner(), normalScale, releaseDuration).SetEase(Ease::OutBack));
+    clickTween = Tween::Sequence(Owner())
+                     .Append(Tween::Scale(Owner(), pressedScale, pressDuration).SetEase(Ease::OutQuad))
+                     .Append(Tween::Scale(Owner(), normalScale, releaseDuration).SetEase(Ease::OutBack));
 }
 
 }  // namespace minigames

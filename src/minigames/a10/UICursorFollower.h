@@ -12,7 +12,7 @@ public:
 
     void OnWake() override;
     void OnLateUpdate() override;
-    void OnDestroy() override { _clickTween.Kill(); }
+    void OnDestroy() override { clickTween.Kill(); }
 
     engine::Vec3 normalScale{1, 1, 1};
     engine::Vec3 pressedScale{0.82f, 0.82f, 1};
@@ -22,7 +22,7 @@ public:
 private:
     void Pulse();
 
-    engine::Tween _clickTween;
+    engine::Tween clickTween;
 };
 
 }  // namespace minigames

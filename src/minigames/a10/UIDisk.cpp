@@ -35,14 +35,14 @@ Image& UIDisk::CreateFoodImage(std::string name, Node& parent, std::shared_ptr<S
 }
 
 void UIDisk::InitFood(int count, const std::string& foodName) {
-    _completed = false;
+    completed = false;
     AddPlaces(count, foodName);
-    for (const Ref<Image> image : _foodImages)
+    for (const Ref<Image> image : foodImages)
         image->SetMaterial(GreyMat);
 }
 
 void UIDisk::InitSingleFood(const std::string& foodName) {
-    _completed = true;
+    completed = true;
     AddPlaces(1, foodName);
     SetFoodOk(1);
 }
@@ -65,15 +65,15 @@ void UIDisk::AddPlaces(int count, const std::string& foodName) {
         place.SetPivot(lst_foods->Pivot());
         place.SetSize(lst_foods->Size());
         place.SetAnchoredPosition(PlacePosition(i, count));
-        _foodImages.emplace_back(image);
+        foodImages.emplace_back(image);
     }
-    _foodOkStates.assign(count, false);
+    foodOkStates.assign(count, false);
     SortPlaces();
     HideGreat();
 }
 
 void UIDisk::SortPlaces() const {
-    std::vector<Ref<Image>> backToFront = _foodImages;
+    std::vector<Ref<Image>> backToFront = foodImages;
     std::ranges::sort(backToFront, {}, [](Ref<Image> image) {
         const Vec2 position = image->Owner().AnchoredPosition();
         return std::pair(-RoundToInt(position.y * 100), position.x);  // rounded, so that level places are equal
@@ -83,9 +83,9 @@ void UIDisk::SortPlaces() const {
 }
 
 void UIDisk::ClearFoods() {
-    _greatTween.Kill();
-    _foodImages.clear();
-    _foodOkStates.clear();
+    greatTween.Kill();
+    foodImages.clear();
+    foodOkStates.clear();
     FoodName.clear();
     MaxCount = OkCount = 0;
     if (lst_foods)
@@ -95,13 +95,13 @@ void UIDisk::ClearFoods() {
 }
 
 void UIDisk::SetFoodOk(int place) {
-    if (place < 1 || place > std::ssize(_foodOkStates) || _foodOkStates[place - 1])
+    if (place < 1 || place > std::ssize(foodOkStates) || foodOkStates[place - 1])
         return;
-    _foodOkStates[place - 1] = true;
+    foodOkStates[place - 1] = true;
     ++OkCount;
-    if (const Ref<Image> image = _foodImages[place - 1])
+    if (const Ref<Image> image = foodImages[place - 1])
         image->SetMaterial(nullptr);
-    if (IsAllFoodOk() && !std::exchange(_completed, true))
+    if (IsAllFoodOk() && !std::exchange(completed, true))
         onComplete();
 }
 
@@ -109,11 +109,11 @@ void UIDisk::ShowGreat() {
     if (!img_great)
         return;
     img_great->SetActive(true);
-    _greatTween.Kill();
+    greatTween.Kill();
     img_great->SetLocalScale(0);
-    _greatTween = Tween::Sequence(*img_great)
-                      .Append(Tween::Scale(*img_great, 1.15f, 0.25f).SetEase(Ease::OutBack))
-                      .Append(Tween::Scale(*img_great, 1, 0.12f).SetEase(Ease::InOutSine));
+    greatTween = Tween::Sequence(*img_great)
+                     .Append(Tween::Scale(*img_great, 1.15f, 0.25f).SetEase(Ease::OutBack))
+                     .Append(Tween::Scale(*img_great, 1, 0.12f).SetEase(Ease::InOutSine));
 }
 
 void UIDisk::HideGreat() const {
@@ -122,34 +122,34 @@ void UIDisk::HideGreat() const {
 }
 
 void UIDisk::SetClickHandler(ClickHandler handler) {
-    _clickHandler = std::move(handler);
+    clickHandler = std::move(handler);
     Ref<Image> image = Owner().Get<Image>();
     if (!image) {
         image = Owner().Add<Image>();
         image->SetAlpha(0);
     }
-    image->raycastTarget = _clickHandler != nullptr;
-    if (!_clickButton) {
-        _clickButton = Owner().GetOrAdd<Button>();
-        _clickButton->SetTargetGraphic(image);
-        _clickButton->onClick.Add<&UIDisk::OnClick>(this);
+    image->raycastTarget = clickHandler != nullptr;
+    if (!clickButton) {
+        clickButton = Owner().GetOrAdd<Button>();
+        clickButton->SetTargetGraphic(image);
+        clickButton->onClick.Add<&UIDisk::OnClick>(this);
     }
-    _clickButton->SetInteractable(_clickHandler != nullptr);
+    clickButton->SetInteractable(clickHandler != nullptr);
 }
 
 void UIDisk::OnClick() {
-    if (const ClickHandler handler = _clickHandler)  // a copy, since it may be replaced while it runs
+    if (const ClickHandler handler = clickHandler)  // a copy, since it may be replaced while it runs
         handler(*this);
 }
 
 std::shared_ptr<Sprite> UIDisk::GetFirstFoodSprite() const {
-    return GetFirstFoodRectTransform() ? _foodImages.front()->GetSprite() : nullptr;
+    return GetFirstFoodRectTransform() ? foodImages.front()->GetSprite() : nullptr;
 }
 
 Ref<Node> UIDisk::GetFoodRectTransform(int place) const {
-    if (place < 1 || place > std::ssize(_foodImages) || !_foodImages[place - 1])
+    if (place < 1 || place > std::ssize(foodImages) || !foodImages[place - 1])
         return nullptr;
-    return _foodImages[place - 1]->Owner();
+    return foodImages[place - 1]->Owner();
 }
 
 void UIDisk::TestInitFood() {
@@ -158,7 +158,7 @@ void UIDisk::TestInitFood() {
 }
 
 void UIDisk::TestSetFoodOk() {
-    SetFoodOk(static_cast<int>(std::ranges::find(_foodOkStates, false) - _foodOkStates.begin()) + 1);
+    SetFoodOk(static_cast<int>(std::ranges::find(foodOkStates, false) - foodOkStates.begin()) + 1);
 }
 
 }  // namespace minigames

@@ -31,8 +31,8 @@ public:
     void SetFoodOk(int place);
     bool IsAllFoodOk() const { return MaxCount > 0 && OkCount == MaxCount; }
     void ShowGreat();
-    void PauseEffects() const { _greatTween.Pause(); }
-    void ResumeEffects() const { _greatTween.Play(); }
+    void PauseEffects() const { greatTween.Pause(); }
+    void ResumeEffects() const { greatTween.Play(); }
     /// The plate takes taps only while it has a handler.
     void SetClickHandler(ClickHandler handler);
 
@@ -45,7 +45,7 @@ public:
     void TestSetFoodOk();
 
     void OnStart() override { HideGreat(); }
-    void OnDestroy() override { _greatTween.Kill(); }
+    void OnDestroy() override { greatTween.Kill(); }
 
     std::shared_ptr<engine::Material> GreyMat;
     std::shared_ptr<A10Config> Config;
@@ -65,12 +65,12 @@ private:
     void HideGreat() const;
     void OnClick();
 
-    std::vector<engine::Ref<engine::Image>> _foodImages;
-    std::vector<bool> _foodOkStates;
-    engine::Tween _greatTween;
-    bool _completed = false;
-    ClickHandler _clickHandler;
-    engine::Ref<engine::Button> _clickButton;
+    std::vector<engine::Ref<engine::Image>> foodImages;
+    std::vector<bool> foodOkStates;
+    engine::Tween greatTween;
+    bool completed = false;
+    ClickHandler clickHandler;
+    engine::Ref<engine::Button> clickButton;
 };
 
 }  // namespace minigames

@@ -10,7 +10,7 @@ void UIFoodColumn::Describe(TypeBuilder<UIFoodColumn>& type) {
 
 void UIFoodColumn::Init(const std::vector<std::string>& foodNames, FoodTapHandler onFoodClicked) {
     Clear();
-    _onFoodClicked = std::move(onFoodClicked);
+    this->onFoodClicked = std::move(onFoodClicked);
     for (auto name = foodNames.rbegin(); name != foodNames.rend() && diskTemplate; ++name) {
         if (name->empty())
             continue;
@@ -18,38 +18,38 @@ void UIFoodColumn::Init(const std::vector<std::string>& foodNames, FoodTapHandle
         Node& node = disk->Owner();
         node.SetAnchors({0.5f, 0});
         node.SetPivot(Vec2(0.5f));
-        node.SetAnchoredPosition({0, BottomDiskCenterY + StackStepY * static_cast<float>(_disks.size())});
+        node.SetAnchoredPosition({0, BottomDiskCenterY + StackStepY * static_cast<float>(disks.size())});
         node.SetLocalScale(1);
         node.SetLocalEuler(Vec3(0));
         disk->InitSingleFood(*name);
-        _disks.push_back(disk);
+        disks.push_back(disk);
     }
     RefreshClickableDisk();
 }
 
 void UIFoodColumn::Clear() {
-    _disks.clear();
-    _onFoodClicked = nullptr;
+    disks.clear();
+    onFoodClicked = nullptr;
     for (const Ref<Node> child : Owner().Children())
         Destroy(child);
 }
 
 void UIFoodColumn::RefreshClickableDisk() {
-    std::erase(_disks, Ref<UIDisk>());
+    std::erase(disks, Ref<UIDisk>());
     const UIDisk::ClickHandler onClick = [column = Ref(this)](UIDisk& disk) {
         if (column)
             column->OnDiskClicked(disk);
     };
-    for (const Ref<UIDisk> disk : _disks)
-        disk->SetClickHandler(disk == TopDisk() && _onFoodClicked ? onClick : nullptr);
+    for (const Ref<UIDisk> disk : disks)
+        disk->SetClickHandler(disk == TopDisk() && onFoodClicked ? onClick : nullptr);
 }
 
 void UIFoodColumn::OnDiskClicked(Ref<UIDisk> disk) {
     // A copy, since the tap may end the level and its callback begin the next.
-    const FoodTapHandler onFoodClicked = _onFoodClicked;
-    if (disk != TopDisk() || !onFoodClicked || !onFoodClicked(disk) || !disk)
+    const FoodTapHandler take = onFoodClicked;
+    if (disk != TopDisk() || !take || !take(disk) || !disk)
         return;
-    std::erase(_disks, disk);
+    std::erase(disks, disk);
     Destroy(disk->Owner());
     RefreshClickableDisk();
 }

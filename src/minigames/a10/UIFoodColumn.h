@@ -18,7 +18,7 @@ public:
     /// The first name is the top plate.
     void Init(const std::vector<std::string>& foodNames, FoodTapHandler onFoodClicked = {});
     void Clear();
-    engine::Ref<UIDisk> TopDisk() const { return _disks.empty() ? nullptr : _disks.back(); }
+    engine::Ref<UIDisk> TopDisk() const { return disks.empty() ? nullptr : disks.back(); }
     /// For authoring: a plate of every food.
     void Test();
 
@@ -29,8 +29,8 @@ private:
     void RefreshClickableDisk();
     void OnDiskClicked(engine::Ref<UIDisk> disk);
 
-    std::vector<engine::Ref<UIDisk>> _disks;  ///< the bottom one first
-    FoodTapHandler _onFoodClicked;
+    std::vector<engine::Ref<UIDisk>> disks;  ///< the bottom one first
+    FoodTapHandler onFoodClicked;
 };
 
 }  // namespace minigames

@@ -1,7 +1,7 @@
 #include "minigames/a11/Level.h"
 
-#include "engine/pattern/Regex.h"
 #include "engine/core/Strings.h"
+#include "engine/pattern/Regex.h"
 #include "engine/ui/Text.h"
 
 namespace minigames {
@@ -23,13 +23,13 @@ void Level::Describe(TypeBuilder<Level>& type) {
 }
 
 void Level::Init(int levelId, LevelCallback onLvComplete, LevelCallback onFail, ProgressCallback onProgressChanged) {
-    _levelId = levelId;
-    _onLvComplete = std::move(onLvComplete);
-    _onFail = std::move(onFail);
-    _onProgressChanged = std::move(onProgressChanged);
-    _eliminateCount = 0;
-    _isEnded = _isPaused = _isResultCheckDue = false;
-    _hasLevelResultCallbacks = true;
+    this->levelId = levelId;
+    this->onLvComplete = std::move(onLvComplete);
+    this->onFail = std::move(onFail);
+    this->onProgressChanged = std::move(onProgressChanged);
+    eliminateCount = 0;
+    isEnded = isPaused = _isResultCheckDue = false;
+    hasLevelResultCallbacks = true;
     RegisterCells();
     ReportProgress();
 }
@@ -41,22 +41,22 @@ void Level::OnEnable() {
 }
 
 void Level::Pause() {
-    if (std::exchange(_isPaused, true))
+    if (std::exchange(isPaused, true))
         return;
-    if (_draggingCell) {
-        SendHome(*_draggingCell, 0);
+    if (draggingCell) {
+        SendHome(*draggingCell, 0);
         ClearDrag();
         RestoreNormalSiblingOrder();
     }
-    for (const CellRef cell : _cells)
+    for (const CellRef cell : cells)
         if (cell)
             cell->PauseMoveTween();
 }
 
 void Level::Resume() {
-    if (_isEnded || !std::exchange(_isPaused, false))
+    if (isEnded || !std::exchange(isPaused, false))
         return;
-    for (const CellRef cell : _cells)
+    for (const CellRef cell : cells)
         if (cell)
             cell->ResumeMoveTween();
     if (_isResultCheckDue)
@@ -64,27 +64,27 @@ void Level::Resume() {
 }
 
 void Level::ReportProgress() const {
-    if (_onProgressChanged)
-        _onProgressChanged(TargetProgressCurrent(), TargetProgressTotal());
+    if (onProgressChanged)
+        onProgressChanged(TargetProgressCurrent(), TargetProgressTotal());
 }
 
 void Level::CheckLevelResult() {
-    _isResultCheckDue = _isPaused;
-    if (_isPaused)
+    _isResultCheckDue = isPaused;
+    if (isPaused)
         return;
-    if (TargetCount > 0 && _eliminateCount >= TargetCount)
-        End(_onLvComplete);
+    if (TargetCount > 0 && eliminateCount >= TargetCount)
+        End(onLvComplete);
     else if (!FindPair().first)
-        End(_onFail);
+        End(onFail);
 }
 
 void Level::FailByTimeout() {
-    End(_onFail);
+    End(onFail);
 }
 
 void Level::End(const LevelCallback& report) {
-    if (_hasLevelResultCallbacks && !std::exchange(_isEnded, true) && report)
-        LevelCallback{report}(_levelId);  // a copy, since an `Init` from inside it replaces the original
+    if (hasLevelResultCallbacks && !std::exchange(isEnded, true) && report)
+        LevelCallback{report}(levelId);  // a copy, since an `Init` from inside it replaces the original
 }
 
 bool Level::MakeTen(const UIA11GridCell& a, const UIA11GridCell& b) {
@@ -92,8 +92,8 @@ bool Level::MakeTen(const UIA11GridCell& a, const UIA11GridCell& b) {
 }
 
 std::pair<Ref<UIA11GridCell>, Ref<UIA11GridCell>> Level::FindPair() const {
-    for (auto a = _cells.begin(); a != _cells.end(); ++a)
-        for (auto b = a + 1; b != _cells.end(); ++b)
+    for (auto a = cells.begin(); a != cells.end(); ++a)
+        for (auto b = a + 1; b != cells.end(); ++b)
             if (*a && *b && MakeTen(**a, **b) && AreNeighbors((*a)->HomePosition, (*b)->HomePosition))
                 return {*a, *b};
     return {};
@@ -120,12 +120,12 @@ void Level::WarnOfMissingRoot() const {
 }
 
 void Level::RegisterCells() {
-    _cells.clear();
-    _cellsByCoord.clear();
-    _boardRect = ResolveGridsRoot() && gridsRoot->HasRect() ? gridsRoot : nullptr;
+    cells.clear();
+    cellsByCoord.clear();
+    boardRect = ResolveGridsRoot() && gridsRoot->HasRect() ? gridsRoot : nullptr;
     if (!gridsRoot) {
-        if (IsActiveAndEnabled() && !_pendingRegisterCoroutine.IsRunning())
-            _pendingRegisterCoroutine = StartRoutine(RegisterNextFrame());
+        if (IsActiveAndEnabled() && !pendingRegisterCoroutine.IsRunning())
+            pendingRegisterCoroutine = StartRoutine(RegisterNextFrame());
         return;
     }
     for (const Ref<Node> child : gridsRoot->Children()) {
@@ -135,19 +135,19 @@ void Level::RegisterCells() {
         const CellRef cell = child->GetOrAdd<UIA11GridCell>();
         cell->Initialize(*this, coord->row, coord->column);
         cell->RefreshValue();
-        if (cell != _draggingCell)
+        if (cell != draggingCell)
             cell->AdoptPosition();
-        if (const GridSlot slot{*coord, cell->HomePosition}; _slotsByCoord.try_emplace(*coord, slot).second)
-            _slots.push_back(slot);
-        _cells.push_back(cell);
-        _cellsByCoord[*coord] = cell;
+        if (const GridSlot slot{*coord, cell->HomePosition}; slotsByCoord.try_emplace(*coord, slot).second)
+            slots.push_back(slot);
+        cells.push_back(cell);
+        cellsByCoord[*coord] = cell;
     }
     CalculateLayoutSteps();
 }
 
 Routine Level::RegisterNextFrame() {
     co_await NextFrame();
-    _pendingRegisterCoroutine = {};
+    pendingRegisterCoroutine = {};
     if (ResolveGridsRoot())
         RegisterCells();
     else
@@ -157,8 +157,8 @@ Routine Level::RegisterNextFrame() {
 void Level::CalculateLayoutSteps() {
     const auto smallestGap = [this](int axis, auto counts) {
         float smallest = 0;
-        for (auto a = _slots.begin(); a != _slots.end(); ++a) {
-            for (auto b = a + 1; b != _slots.end(); ++b) {
+        for (auto a = slots.begin(); a != slots.end(); ++a) {
+            for (auto b = a + 1; b != slots.end(); ++b) {
                 const Vec2 gap = glm::abs(a->HomePosition - b->HomePosition);
                 if (gap[axis] > Epsilon && counts(gap.y) && (smallest == 0 || gap[axis] < smallest))
                     smallest = gap[axis];
@@ -166,20 +166,20 @@ void Level::CalculateLayoutSteps() {
         }
         return smallest;
     };
-    _rowStep = smallestGap(1, [this](float dy) { return dy > neighborTolerance; });
-    _diagonalXStep =
-        smallestGap(0, [this](float dy) { return _rowStep > 0 && std::abs(dy - _rowStep) <= neighborTolerance; });
+    rowStep = smallestGap(1, [this](float dy) { return dy > neighborTolerance; });
+    diagonalXStep =
+        smallestGap(0, [this](float dy) { return rowStep > 0 && std::abs(dy - rowStep) <= neighborTolerance; });
 }
 
 bool Level::AreNeighbors(Vec2 a, Vec2 b) const {
-    const Vec2 deviation = glm::abs(glm::abs(a - b) - Vec2(_diagonalXStep, _rowStep));
-    return _rowStep > 0 && _diagonalXStep > 0 && deviation.x <= neighborTolerance && deviation.y <= neighborTolerance;
+    const Vec2 deviation = glm::abs(glm::abs(a - b) - Vec2(diagonalXStep, rowStep));
+    return rowStep > 0 && diagonalXStep > 0 && deviation.x <= neighborTolerance && deviation.y <= neighborTolerance;
 }
 
 void Level::RestoreNormalSiblingOrder() {
-    std::erase(_cells, CellRef());
-    std::ranges::stable_sort(_cells, {}, [](CellRef cell) { return CoordinateOf(*cell); });
-    for (int index = 0; const CellRef cell : _cells)
+    std::erase(cells, CellRef());
+    std::ranges::stable_sort(cells, {}, [](CellRef cell) { return CoordinateOf(*cell); });
+    for (int index = 0; const CellRef cell : cells)
         cell->Owner().SetSiblingIndex(index++);
 }
 

@@ -38,7 +38,7 @@ public:
     void EndDrag(UIA11GridCell& cell, const engine::PointerEvent& event);
 
     int TimeoutSeconds() const { return std::max(Timeout, 0); }
-    int TargetProgressCurrent() const { return _eliminateCount; }
+    int TargetProgressCurrent() const { return eliminateCount; }
     int TargetProgressTotal() const { return std::max(TargetCount, 0); }
     /// From the removal of a pair until the cells have come to rest.
     bool IsSettling() const { return _isSettling; }
@@ -105,7 +105,7 @@ private:
     void CheckLevelResult();
     void End(const LevelCallback& report);
 
-    bool AcceptsDrags() const { return !_isPaused && !_isEnded && !_isResolvingFall && _boardRect; }
+    bool AcceptsDrags() const { return !isPaused && !isEnded && !isResolvingFall && boardRect; }
     std::optional<DragNeighbor> FindBestNeighbor(const UIA11GridCell& cell, engine::Vec2 delta) const;
     void ClearDrag();
     void SnapBack(UIA11GridCell& cell);
@@ -119,33 +119,33 @@ private:
     std::vector<FallMove> PlanFalls();
     bool IsOccupied(Coordinate coord) const;
 
-    std::vector<CellRef> _cells;
-    std::map<Coordinate, CellRef> _cellsByCoord;
-    std::vector<GridSlot> _slots;  ///< every place that ever held a cell, in the order first seen
-    std::map<Coordinate, GridSlot> _slotsByCoord;
+    std::vector<CellRef> cells;
+    std::map<Coordinate, CellRef> cellsByCoord;
+    std::vector<GridSlot> slots;  ///< every place that ever held a cell, in the order first seen
+    std::map<Coordinate, GridSlot> slotsByCoord;
     std::vector<FallMove> _falls;  ///< the pass under way, which an interrupted settling must still wait for
-    engine::Ref<engine::Node> _boardRect;
-    float _rowStep = 0;
-    float _diagonalXStep = 0;
+    engine::Ref<engine::Node> boardRect;
+    float rowStep = 0;
+    float diagonalXStep = 0;
 
-    CellRef _draggingCell;
-    std::optional<DragNeighbor> _lockedNeighbor;
-    engine::Vec2 _pressLocalPoint{};
-    engine::Vec2 _dragStartPosition{};
-    float _dragProgress = 0;
+    CellRef draggingCell;
+    std::optional<DragNeighbor> lockedNeighbor;
+    engine::Vec2 pressLocalPoint{};
+    engine::Vec2 dragStartPosition{};
+    float dragProgress = 0;
 
-    int _levelId = 0;
-    int _eliminateCount = 0;
+    int levelId = 0;
+    int eliminateCount = 0;
     bool _isSettling = false;
-    bool _isResolvingFall = false;
+    bool isResolvingFall = false;
     bool _isResultCheckDue = false;
-    bool _isEnded = false;
-    bool _isPaused = false;
-    bool _hasLevelResultCallbacks = false;
-    LevelCallback _onLvComplete;
-    LevelCallback _onFail;
-    ProgressCallback _onProgressChanged;
-    engine::RoutineHandle _pendingRegisterCoroutine;
+    bool isEnded = false;
+    bool isPaused = false;
+    bool hasLevelResultCallbacks = false;
+    LevelCallback onLvComplete;
+    LevelCallback onFail;
+    ProgressCallback onProgressChanged;
+    engine::RoutineHandle pendingRegisterCoroutine;
     engine::RoutineHandle _settle;
 };
 

@@ -6,32 +6,32 @@ namespace minigames {
 using namespace engine;
 
 void Level::BeginDrag(UIA11GridCell& cell, const PointerEvent& event) {
-    if (!AcceptsDrags() || std::ranges::count(_cells, CellRef(cell)) == 0)
+    if (!AcceptsDrags() || std::ranges::count(cells, CellRef(cell)) == 0)
         return;
-    if (_draggingCell)  // a second finger takes over
-        SnapBack(*_draggingCell);
+    if (draggingCell)  // a second finger takes over
+        SnapBack(*draggingCell);
     ClearDrag();
-    _draggingCell = cell;
-    _dragProgress = 0;
+    draggingCell = cell;
+    dragProgress = 0;
     cell.AdoptPosition();
     cell.KillMoveTween();
     cell.Owner().MoveLast();
-    _dragStartPosition = cell.HomePosition;
-    _pressLocalPoint = ScreenToLocal(*_boardRect, event.pressPosition, event.PressCamera()).value_or(Vec2());
+    dragStartPosition = cell.HomePosition;
+    pressLocalPoint = ScreenToLocal(*boardRect, event.pressPosition, event.PressCamera()).value_or(Vec2());
 }
 
 void Level::Drag(UIA11GridCell& cell, const PointerEvent& event) {
-    if (!AcceptsDrags() || _draggingCell != &cell)
+    if (!AcceptsDrags() || draggingCell != &cell)
         return;
-    const Vec2 pointer = ScreenToLocal(*_boardRect, event.position, event.PressCamera()).value_or(_pressLocalPoint);
-    const Vec2 delta = pointer - _pressLocalPoint;
-    if (!_lockedNeighbor && glm::length(delta) >= dragStartThreshold)
-        _lockedNeighbor = FindBestNeighbor(cell, delta);
+    const Vec2 pointer = ScreenToLocal(*boardRect, event.position, event.PressCamera()).value_or(pressLocalPoint);
+    const Vec2 delta = pointer - pressLocalPoint;
+    if (!lockedNeighbor && glm::length(delta) >= dragStartThreshold)
+        lockedNeighbor = FindBestNeighbor(cell, delta);
 
-    Vec2 position = _dragStartPosition;
-    if (_lockedNeighbor) {
-        _dragProgress = Clamp(glm::dot(delta, _lockedNeighbor->Direction), 0.0f, _lockedNeighbor->Distance);
-        position += _lockedNeighbor->Direction * _dragProgress;
+    Vec2 position = dragStartPosition;
+    if (lockedNeighbor) {
+        dragProgress = Clamp(glm::dot(delta, lockedNeighbor->Direction), 0.0f, lockedNeighbor->Distance);
+        position += lockedNeighbor->Direction * dragProgress;
     }
     cell.Owner().SetAnchoredPosition(position);
 }
@@ -41,7 +41,7 @@ std::optional<Level::DragNeighbor> Level::FindBestNeighbor(const UIA11GridCell& 
         return std::nullopt;
     std::optional<DragNeighbor> best;
     float bestScore = 0.5f;  // within 60 degrees of the drag
-    for (const CellRef other : _cells) {
+    for (const CellRef other : cells) {
         if (!other || other == &cell || !AreNeighbors(cell.HomePosition, other->HomePosition))
             continue;
         const Vec2 way = other->HomePosition - cell.HomePosition;
@@ -57,13 +57,13 @@ std::optional<Level::DragNeighbor> Level::FindBestNeighbor(const UIA11GridCell& 
 }
 
 void Level::EndDrag(UIA11GridCell& cell, const PointerEvent&) {
-    if (_isPaused || _draggingCell != &cell)
+    if (isPaused || draggingCell != &cell)
         return;
-    const std::optional<DragNeighbor> neighbor = _lockedNeighbor;
+    const std::optional<DragNeighbor> neighbor = lockedNeighbor;
     ClearDrag();
-    if (_isEnded)
+    if (isEnded)
         return;
-    const bool arrived = neighbor && neighbor->Cell && _dragProgress >= neighbor->Distance * dropCompleteRatio;
+    const bool arrived = neighbor && neighbor->Cell && dragProgress >= neighbor->Distance * dropCompleteRatio;
     if (arrived && MakeTen(cell, *neighbor->Cell))
         DestroyMatchedCells(cell, *neighbor->Cell);
     else
@@ -71,8 +71,8 @@ void Level::EndDrag(UIA11GridCell& cell, const PointerEvent&) {
 }
 
 void Level::ClearDrag() {
-    _draggingCell = nullptr;
-    _lockedNeighbor.reset();
+    draggingCell = nullptr;
+    lockedNeighbor.reset();
 }
 
 void Level::SnapBack(UIA11GridCell& cell) {

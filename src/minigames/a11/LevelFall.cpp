@@ -5,11 +5,11 @@ namespace minigames {
 using namespace engine;
 
 void Level::DestroyMatchedCells(UIA11GridCell& first, UIA11GridCell& second) {
-    ++_eliminateCount;
+    ++eliminateCount;
     ReportProgress();
     for (UIA11GridCell* cell : {&first, &second}) {
-        std::erase(_cells, CellRef(cell));
-        _cellsByCoord.erase(CoordinateOf(*cell));
+        std::erase(cells, CellRef(cell));
+        cellsByCoord.erase(CoordinateOf(*cell));
         Destroy(cell->Owner());
     }
     StartSettling();
@@ -31,7 +31,7 @@ Routine Level::Settle() {
 }
 
 Routine Level::ResolveFallingTiles() {
-    _isResolvingFall = true;
+    isResolvingFall = true;
     do {
         while (std::ranges::any_of(_falls, [](const FallMove& move) { return move.Cell && move.Cell->IsMoving(); }))
             co_await NextFrame();
@@ -44,35 +44,35 @@ Routine Level::ResolveFallingTiles() {
             SendHome(*move.Cell, fallDuration);
         }
     } while (!_falls.empty());
-    _isResolvingFall = false;
+    isResolvingFall = false;
 }
 
 // The holes are filled from the bottom up, and those that this pass opens wait for the next. So no cell falls twice.
 std::vector<Level::FallMove> Level::PlanFalls() {
-    std::vector<GridSlot> holes = _slots;
+    std::vector<GridSlot> holes = slots;
     std::erase_if(holes, [this](const GridSlot& slot) { return IsOccupied(slot.Coord); });
     std::ranges::sort(holes, {}, [](const GridSlot& slot) { return Coordinate{-slot.Coord.row, slot.Coord.column}; });
 
     std::vector<FallMove> moves;
     for (const GridSlot& hole : holes) {
         std::vector<GridSlot> sources;
-        for (const GridSlot& slot : _slots)
+        for (const GridSlot& slot : slots)
             if (slot.Coord.row < hole.Coord.row && slot.HomePosition.y > hole.HomePosition.y &&
                 AreNeighbors(slot.HomePosition, hole.HomePosition) && IsOccupied(slot.Coord))
                 sources.push_back(slot);
         if (sources.empty())
             continue;
         const GridSlot& source = sources[The<Random>().Range(0, static_cast<int>(sources.size()))];
-        const CellRef cell = _cellsByCoord.extract(source.Coord).mapped();
-        _cellsByCoord[hole.Coord] = cell;
+        const CellRef cell = cellsByCoord.extract(source.Coord).mapped();
+        cellsByCoord[hole.Coord] = cell;
         moves.push_back({cell, source, hole});
     }
     return moves;
 }
 
 bool Level::IsOccupied(Coordinate coord) const {
-    const auto found = _cellsByCoord.find(coord);
-    return found != _cellsByCoord.end() && found->second;
+    const auto found = cellsByCoord.find(coord);
+    return found != cellsByCoord.end() && found->second;
 }
 
 }  // namespace minigames

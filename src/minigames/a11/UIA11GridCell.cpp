@@ -20,13 +20,13 @@ Ref<Text> UIA11GridCell::FindValueText(Node& cell) {
 }
 
 Ref<Text> UIA11GridCell::ValueText() {
-    if (!_valueText)
-        _valueText = FindValueText(Owner());
-    return _valueText;
+    if (!valueText)
+        valueText = FindValueText(Owner());
+    return valueText;
 }
 
 void UIA11GridCell::Initialize(Level& board, int row, int column) {
-    _owner = board;
+    owner = board;
     Row = row;
     Column = column;
     if (const Ref<Text> text = ValueText())
@@ -47,7 +47,7 @@ void UIA11GridCell::AdoptPosition() {
 
 void UIA11GridCell::TweenToPosition(Vec2 target, float duration, Tween::Callback onComplete) {
     KillMoveTween();
-    _moveTween = Tween::MoveAnchored(Owner(), target, duration).SetEase(Ease::OutQuad).OnComplete(std::move(onComplete));
+    moveTween = Tween::MoveAnchored(Owner(), target, duration).SetEase(Ease::OutQuad).OnComplete(std::move(onComplete));
 }
 
 void UIA11GridCell::TweenToHome(float duration, Tween::Callback onComplete) {
@@ -68,18 +68,18 @@ bool UIA11GridCell::AcceptsHit(Vec2 screenPoint, Ref<Camera> camera) const {
 }
 
 void UIA11GridCell::OnBeginDrag(const PointerEvent& event) {
-    if (_owner)
-        _owner->BeginDrag(*this, event);
+    if (owner)
+        owner->BeginDrag(*this, event);
 }
 
 void UIA11GridCell::OnDrag(const PointerEvent& event) {
-    if (_owner)
-        _owner->Drag(*this, event);
+    if (owner)
+        owner->Drag(*this, event);
 }
 
 void UIA11GridCell::OnEndDrag(const PointerEvent& event) {
-    if (_owner)
-        _owner->EndDrag(*this, event);
+    if (owner)
+        owner->EndDrag(*this, event);
 }
 
 }  // namespace minigames

@@ -29,10 +29,10 @@ public:
 
     void TweenToPosition(engine::Vec2 target, float duration, engine::Tween::Callback onComplete = {});
     void TweenToHome(float duration, engine::Tween::Callback onComplete = {});
-    bool IsMoving() const { return _moveTween.IsActive(); }
-    void PauseMoveTween() const { _moveTween.Pause(); }
-    void ResumeMoveTween() const { _moveTween.Play(); }
-    void KillMoveTween() const { _moveTween.Kill(); }
+    bool IsMoving() const { return moveTween.IsActive(); }
+    void PauseMoveTween() const { moveTween.Pause(); }
+    void ResumeMoveTween() const { moveTween.Play(); }
+    void KillMoveTween() const { moveTween.Kill(); }
 
     /// Only the diamond counts, so that the corners of the rectangle leave the neighbours their touches.
     bool IsRaycastLocationValid(engine::Vec2 screenPoint, engine::Ref<engine::Camera> camera) const;
@@ -52,9 +52,9 @@ public:
 private:
     engine::Ref<engine::Text> ValueText();
 
-    engine::Ref<Level> _owner;
-    engine::Ref<engine::Text> _valueText;
-    engine::Tween _moveTween;
+    engine::Ref<Level> owner;
+    engine::Ref<engine::Text> valueText;
+    engine::Tween moveTween;
 };
 
 }  // namespace minigames

@@ -24,7 +24,11 @@ void UIA11GridLayout::Describe(TypeBuilder<UIA11GridLayout>& type) {
 std::vector<int> UIA11GridLayout::ParseRowCounts() const {
     std::string list = rowCounts;
     std::ranges::replace_if(
-        list, [](char c) { return Contains("; \n\r\t", {&c, 1}); }, ',');
+        list,
+        [](char c) {
+            return Contains("; \n\r\t", {&c, 1});
+        },
+        ',');
     std::vector<int> counts;
     for (const std::string_view piece : Split(list, ","))
         if (const std::optional<int> count = ParseNumber<int>(piece))
