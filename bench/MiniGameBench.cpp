@@ -1,18 +1,14 @@
 #include "Bench.h"
-#include "engine/Module.h"
-#include "engine/assets/Bundle.h"
-#include "engine/core/Files.h"
+#include "app/Modules.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Template.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "minigames/MiniGame.h"
-#include "minigames/Module.h"
 #include "minigames/a11/UIA11GridCell.h"
 #include "minigames/a12/A12UICell.h"
-#include "widgets/Module.h"
 
 namespace {
 
@@ -23,11 +19,8 @@ using namespace minigames;
 /// that have cells, a finger keeps sliding one to and fro.
 void MiniGameInPlay(benchmark::State& state, const std::string& name) {
     Engine world;
-    engine::RegisterTypes(The<TypeRegistry>());
-    minigames::RegisterTypes(The<TypeRegistry>());
-    widgets::RegisterTypes(The<TypeRegistry>());
-    for (const char* bundle : {"builtin.dat", "Package/MiniGames.dat"})
-        The<Assets>().Mount(Bundle::FromMemory(ReadFile(ProgramFolder() + "/../content/" + bundle)));
+    app::RegisterModules();
+    bench::MountContent();
     const Ref<Node> canvas = Node::CreateRect("Canvas");
     canvas->Add<Canvas>();
     canvas->Add<CanvasScaler>();

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "app/Modules.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Template.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "minigames/Module.h"
 #include "support/MiniGamePlayer.h"
 #include "support/World.h"
-#include "widgets/Module.h"
 
 using namespace engine;
 using namespace minigames;
@@ -20,8 +18,7 @@ using testing::IsEmpty;
 class GameView : public World {
 protected:
     GameView() {
-        minigames::RegisterTypes(The<TypeRegistry>());
-        widgets::RegisterTypes(The<TypeRegistry>());  // the shared buttons carry one
+        app::RegisterModules();  // the shared templates carry other modules' components
         MountContent();
         The<Random>().Seed(1);
         canvas = Build(R"({"name": "Canvas", "size": 0, "components": {"Canvas": {}, "CanvasScaler": {}}})");
