@@ -83,6 +83,29 @@ TEST_P(EveryGame, AWinMayDestroyTheViewUnderTheFinger) {
     EXPECT_THAT(reports, ElementsAre("exit"));
 }
 
+TEST_F(GameView, TheAuthoringHooksStartALevelAndLogItsEnd) {
+    const auto leave = [&] {
+        Step();
+        driver::Tap(game->BtnExit->Owner());
+        DestroyNow(view);
+    };
+    Open("UIA10");
+    game.As<UIA10>()->Test();
+    UITracking& queue = *game.As<UIA10>()->tracking;
+    queue.TestEnqueue();
+    for (int place = 0; place < 3; ++place)
+        queue.TestUpdateFoodRequest();
+    EXPECT_EQ(queue.CompleteFoodRequest, 1);
+    leave();
+    Open("UIA11");
+    game.As<UIA11>()->TestInit();
+    leave();
+    Open("UIA12");
+    game.As<UIA12>()->TestInit();
+    leave();
+    EXPECT_THAT(TakeLog(), ElementsAre(testing::MatchesRegex("关卡[0-2]关闭"), "关卡0关闭", "lv=0 关闭"));
+}
+
 TEST_F(GameView, ALevelThatCannotBeBuiltIsLogged) {
     const auto expect = [&](int levelId, const std::string& error, std::vector<std::string> results) {
         Start(levelId);

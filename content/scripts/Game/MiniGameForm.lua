@@ -54,7 +54,7 @@ function MiniGameForm:Play(level)
     -- After Init, since make ten writes the id there, and players count from 1.
     self.view:Find("UILevel/txt_level"):Get(Text).text = ("第%d关"):format(level + 1)
     if self.name == "UIA10" then
-        local goal = "招待%d位客人 <size=34><color=#a97c55>Serve %d guests before %d leave hungry</color></size>"
+        local goal = "招待%d位客人 <size=34><color=#a97c55>Serve %d, miss fewer than %d</color></size>"
         local guests = MiniGame.GuestsToServe[level]
         self.view:Find("Goal/txt_counter"):Get(Text).text = goal:format(guests, guests, MiniGame.GuestsToMiss)
     end
