@@ -30,15 +30,19 @@ World::~World() {
 void World::Restart() {
     world.reset();
     world = std::make_unique<Engine>(Environment{.contentFolder = scratch / "content", .dataFolder = scratch / "data"});
-    The<Logger>().onEntry.Add(nullptr, [this](const LogEntry& entry) { _log.push_back(entry); });
     RegisterTypes(The<TypeRegistry>());
+    Watch();
+}
+
+void World::Watch() {
+    The<Logger>().onEntry.Add(nullptr, [this](const LogEntry& entry) { _log.push_back(entry); });
     _files = std::make_shared<MemorySource>();
     The<Assets>().Mount(_files);
 }
 
 void World::Step(int frames) {
     for (int i = 0; i < frames; ++i)
-        world->Step(FrameTime);
+        Engine::Current().Step(FrameTime);
 }
 
 void World::Run(std::chrono::duration<double> time) {

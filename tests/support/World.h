@@ -47,6 +47,8 @@ protected:
 
     /// Quits the engine and starts another on the same data folder.
     void Restart();
+    /// Connects the log and the files to an engine that a fixture has started in place of `world`.
+    void Watch();
 
     ScratchFolder scratch;
     std::unique_ptr<engine::Engine> world;

@@ -80,6 +80,12 @@ std::shared_ptr<Asset> AssetSource::Find(std::string_view path) {
     return entry->asset = The<Assets>().Make({entry->path, Read(entry->path)}, *this);
 }
 
+std::string AssetSource::Bytes(std::string_view path) {
+    if (const Entry* entry = Locate(path))
+        return Read(entry->path);
+    throw Error("There is no file at \"{}\"", path);
+}
+
 bool AssetSource::HasLoadedAssets() const {
     return std::ranges::any_of(_entries, [](const auto& entry) { return entry.second.asset != nullptr; });
 }

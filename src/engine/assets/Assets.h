@@ -29,6 +29,8 @@ public:
     std::vector<std::string> Paths() const;
     /// Null when there is no such file. Throws, naming the asset, when the file is broken.
     std::shared_ptr<Asset> Find(std::string_view path);
+    /// The file itself. Throws when there is none.
+    std::string Bytes(std::string_view path);
     /// Forgets the assets that nobody else holds, and tells how many.
     std::size_t ReleaseUnused();
     bool HasLoadedAssets() const;

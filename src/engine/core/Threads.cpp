@@ -37,6 +37,11 @@ public:
         _wake.notify_one();
     }
 
+    bool IsBusy() {
+        const std::scoped_lock lock(_mutex);
+        return !_queue.empty() || _idle < _threads.size();
+    }
+
 private:
     static constexpr std::size_t MaxThreads = 4;
 
@@ -74,6 +79,10 @@ void PostToMainThread(Work work) {
 
 void PostToThreadPool(Work work) {
     The<ThreadPool>().Post(std::move(work));
+}
+
+bool IsThreadPoolBusy() {
+    return The<ThreadPool>().IsBusy();
 }
 
 MainQueue::MainQueue() {

@@ -13,6 +13,7 @@ void PostToMainThread(std::function<void()> work);
 
 /// Runs `work` on the thread pool. The engine waits for running work when it ends, and drops what has not begun.
 void PostToThreadPool(std::function<void()> work);
+bool IsThreadPoolBusy();
 
 /// Runs `work` on the thread pool and resumes its waiters on the main thread, with its result or its exception.
 template <class F>

@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/Threads.h"
+#include "engine/net/Web.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 
@@ -77,6 +79,8 @@ void RunMainLoop(long long frames, const std::string& screenshotPath) {
          ++frame) {
         if (!window) {
             engine.Step(FrameTime.count());
+            if (IsWebBusy() || IsThreadPoolBusy())  // or all the frames would be over before the answer came
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         const float seconds = pacer.Wait();

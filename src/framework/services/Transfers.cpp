@@ -1,9 +1,9 @@
 #include "framework/services/Transfers.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Promise.h"
-#include "engine/core/Time.h"
 #include "engine/net/Web.h"
 #include "engine/scene/TypeBuilder.h"
 #include "framework/services/Core.h"
@@ -16,8 +16,11 @@ namespace {
 
 using Outcome = std::pair<bool, std::string>;
 
+/// By the machine's clock, because a server does not hurry when frames are stepped without waiting.
 Routine FailAfter(double seconds, Promise<Outcome> outcome) {
-    co_await RealSeconds(seconds);
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds))
+        co_await NextFrame();
     outcome.Resolve(Outcome(false, "Timeout"));
 }
 

@@ -195,12 +195,12 @@ std::optional<std::string> CAssetManager::GetLuaScript(std::string_view fileName
     const std::shared_ptr<Bundle> bundle = OpenBundleOf(path);
     if (!bundle)
         return std::nullopt;
+    if (bundle->Contains(path))
+        return bundle->Bytes(path);
     const std::vector<std::string> paths = bundle->Paths();
     const auto namesake = std::ranges::find_if(
         paths, [end = path.substr(path.rfind('/'))](auto& each) { return ("/" + ToLower(each)).ends_with(end); });
-    const auto text = std::dynamic_pointer_cast<TextAsset>(
-        bundle->Find(bundle->Contains(path) || namesake == paths.end() ? path : *namesake));
-    return text ? std::optional(text->bytes) : std::nullopt;
+    return namesake == paths.end() ? std::nullopt : std::optional(bundle->Bytes(*namesake));
 }
 
 AssetHandle CAssetManager::GetUpdateAsset(std::string_view url, const TypeInfo* type) {

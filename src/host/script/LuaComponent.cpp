@@ -50,8 +50,8 @@ std::optional<std::string> LuaComponent::GetScriptContent(const std::string& fil
         CLuaFunction::Log("没找到ABABABAABA：{}", key);
         return std::nullopt;
     }
-    const auto script = std::dynamic_pointer_cast<TextAsset>(bundle->Find(home.folder + key));
-    return script ? std::optional(m_CachedLuaScripts[key] = script->bytes) : std::nullopt;
+    const std::string path = home.folder + key;
+    return bundle->Contains(path) ? std::optional(m_CachedLuaScripts[key] = bundle->Bytes(path)) : std::nullopt;
 }
 
 }  // namespace host

@@ -1,0 +1,117 @@
+#include "engine/core/Files.h"
+#include "engine/device/Android.h"
+#include "host/util/FileOperations.h"
+#include "support/ScriptedAndroid.h"
+#include "support/World.h"
+
+namespace {
+
+using namespace host::CLuaFunction;
+using namespace std::string_literals;
+using namespace support;
+using engine::ReplaceFile;
+using host::FileStream;
+using testing::ElementsAre;
+
+class FileOperations : public World {
+protected:
+    /// The files below a folder of the scratch folder, each as "name=content".
+    std::vector<std::string> Listing(const std::string& folder) {
+        std::vector<std::string> files = GetAllFiles(scratch / folder);
+        for (std::string& file : files)
+            file = file.substr((scratch / folder).size() + 1) + "=" + ReadByteFile(file);
+        return files;
+    }
+
+    void Unpack(const std::string& pack) {
+        ReplaceFile(scratch / "pack", pack);
+        UnpackUpdateFile(scratch / "pack", scratch / "out");
+    }
+};
+
+TEST_F(FileOperations, AnUpdatePackIsWrittenInRecordOrder) {
+    Unpack("");
+    EXPECT_FALSE(DirectoryExists(scratch / "out"));
+    Unpack(
+        "01x00000003old"
+        "0Aa/b/c.text0000000b0123456789!"
+        "01x00000000");
+    EXPECT_THAT(Listing("out"), ElementsAre("a/b/c.text=0123456789!", "x="));
+}
+
+TEST_F(FileOperations, ABadRecordStopsTheUnpackingAndWritesNothing) {
+    for (const std::string& record :
+         {"0"s, "zzx"s, "05ab"s, "01y0000"s, "01y00000005abc"s, "01y7fffffffabc"s, "01y80000000"s, "01y-0000001a"s,
+          "04../y00000001a"s, "02/y00000001a"s, "0000000001a"s, "03y\0z00000001a"s}) {
+        EXPECT_THROW(Unpack("01x00000001a" + record), engine::Error) << record;
+        EXPECT_THAT(Listing("out"), ElementsAre("x=a"));
+        EXPECT_FALSE(FileExists(scratch / "y"));
+    }
+}
+
+TEST_F(FileOperations, AnEmptyPathIsNoFolder) {
+    ReplaceFile(scratch / "from/pack", "01x00000001a");
+    EXPECT_THROW(UnpackUpdateFile(scratch / "from/pack", ""), engine::Error);
+    EXPECT_THROW(CopyFiles(scratch / "from", ""), engine::Error);
+    EXPECT_THROW(GetAllFiles(""), engine::Error);
+    EXPECT_FALSE(DirectoryExists(""));
+}
+
+TEST_F(FileOperations, FoldersAreClearedAndCopied) {
+    for (const char* name : {"in/keep/a", "in/sub/keep", "in/b"})
+        ReplaceFile(scratch / name, "1");
+    CopyFiles(scratch / "in/", scratch / "copy");
+    EXPECT_EQ(Listing("copy"), Listing("in"));
+    EXPECT_ANY_THROW(CopyFiles(scratch / "in", scratch / "copy"));
+    EXPECT_THAT(TakeWarnings(), testing::SizeIs(1));
+
+    ClearFolder(scratch / "in", "keep");
+    EXPECT_THAT(Listing("in"), ElementsAre("keep/a=1"));
+    ClearFolder(scratch / "missing");
+
+    WriteAllText(scratch / "in/c", "2");
+    ChangeFileName(scratch / "in/c", scratch / "in/keep/a");
+    ChangeFileName(scratch / "in/c", scratch / "in/d");
+    DeleteFile(scratch / "in/missing");
+    EXPECT_THAT(Listing("in"), ElementsAre("d=2", "keep/a=1"));
+    EXPECT_ANY_THROW(WriteAllText(scratch / "missing/file", ""));
+}
+
+TEST_F(FileOperations, TextFollowsItsByteOrderMark) {
+    for (const std::string& bytes : {"a🍎"s,
+                                     "\xEF\xBB\xBF"
+                                     "a🍎"s,
+                                     "\xFF\xFE"
+                                     "a\0\x3C\xD8\x4E\xDF"s,
+                                     "\xFE\xFF\0a\xD8\x3C\xDF\x4E"s, "\xFF\xFE\0\0a\0\0\0\x4E\xF3\x01\0"s}) {
+        WriteByteFile(bytes, scratch / "text");
+        EXPECT_EQ(FileReadAllText(scratch / "text"), "a🍎");
+    }
+}
+
+TEST_F(FileOperations, StreamsKeepToTheirModeAndAccess) {
+    using enum FileStream::Mode;
+    using enum FileStream::Access;
+    const std::string path = scratch / "stream";
+    EXPECT_ANY_THROW(CreateFileStream(path, Open, Read));
+    CreateFileStream(path, CreateNew, Write)->Write("ab");
+    EXPECT_ANY_THROW(CreateFileStream(path, CreateNew, Write));
+    EXPECT_ANY_THROW(CreateFileStream(path, Truncate, Read));
+    EXPECT_ANY_THROW(CreateFileStream(path, FileStream::Mode(7), Read));
+    CreateFileStream(path, Append, Write)->Write("c");
+
+    const auto reader = CreateFileStream(path, OpenOrCreate, Read);
+    EXPECT_EQ(reader->Read(INT64_MAX), "abc");
+    EXPECT_ANY_THROW(reader->Write("x"));
+    reader->Close();
+    EXPECT_ANY_THROW(reader->Read(1));
+}
+
+TEST_F(FileOperations, APackageGoesToTheActivitysInstaller) {
+    ScriptedAndroid& android = ScriptedAndroid::Install();
+    android.answers["<init>"] = [](auto&) { return engine::AndroidObject::Class("java.io.File"); };
+    InstallAPK("/new.apk", false);
+    EXPECT_THAT(android.TakeCalls(), ElementsAre(R"(<init>["/new.apk"])", testing::StartsWith("installApk[")));
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/net/Web.h"
+#include "framework/formats/Compression.h"
+#include "framework/resources/Resources.h"
+#include "host/base/GameEntry.h"
+#include "play/Game.h"
+#include "support/HttpServer.h"
+
+namespace {
+
+using namespace engine;
+using namespace framework;
+using namespace support;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+namespace fs = std::filesystem;
+
+const std::string Line = "/LuaTest/Quillaban";
+const std::string GameFile = "encodeLua/lua/Game.dat";
+
+/// A release whose scripts say which one they are.
+Release Numbered(int number) {
+    Release release;
+    release.PutScript("Game/Main", fmt::format("return {{Start = function() print('game {}') end}}", number));
+    release.Bundle("encodeLua/lua/Update").files["Assets/encodeLua/lua/Update/LuaGame.lua.bytes"] +=
+        fmt::format("print('updater {}')", number);
+    pack::BundlePlan& extra = release.Bundle("Package/Extra");
+    extra.group = "Later";
+    extra.scrambled = true;
+    extra.files["extra.txt"] = fmt::format("extra {}", number);
+    return release;
+}
+
+/// Release 1 is installed, and release 2 is on the server.
+class Update : public Game {
+protected:
+    Update() {
+        Install(Numbered(1));
+        Numbered(2).Publish(published, 2);
+        server.ServeFolder(Line, published);
+        environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
+    }
+
+    void Accept() {
+        ASSERT_TRUE(Shows("下载 Download"));
+        driver::Tap("Go");
+    }
+
+    void ExpectExtra(const std::string& text) {
+        Lua("GameEntry.Resource:LoadAsset('extra.txt', function(asset) print(asset.bytes) end)");
+        EXPECT_TRUE(Logs(text));
+    }
+
+    /// The resources that have been asked for since the last call.
+    std::vector<std::string> Downloaded() {
+        std::vector<std::string> names;
+        for (const HttpRequest& request : server.TakeRequests())
+            if (request.path.ends_with(".dat"))
+                names.push_back(fs::path(request.path).stem());
+        return names;
+    }
+
+    /// Serves a list of the test's own, with a record that vouches for it.
+    void PublishList(const std::string& text, std::optional<std::size_t> announcedLength = {}) {
+        const std::string packed = Compress(text);
+        ReplaceFile(published + "/" + VersionList::CompressedFileName, packed);
+        ReplaceFile(published + "/version.json",
+                    ToJson(ValueMap{{"InternalResourceVersion", 3},
+                                    {"VersionListLength", announcedLength.value_or(text.size())},
+                                    {"VersionListHashCode", HashCode(text)},
+                                    {"VersionListZipLength", packed.size()},
+                                    {"VersionListZipHashCode", HashCode(packed)},
+                                    {"FromANewerServer", true}}));
+    }
+
+    const std::string published = scratch / "published";
+    HttpServer server;
+};
+
+TEST_F(Update, ReplacesTheGameInThisRunAndTheUpdaterFromTheNext) {
+    environment.settings.Set("unpackMode", "Google");
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    ASSERT_TRUE(Shows(" KB"));
+    driver::Screenshot("update");
+    EXPECT_THAT(Downloaded(), IsEmpty());
+    Lua(R"(steps = {}
+        function LuaCNewUpdate.ShowUpdateProgress(progress) steps[#steps + 1] = progress end
+        LuaCLoginProcessNewTracker = {NotifyUpdateFinished = function() print("finished") end})");
+    Accept();
+    ASSERT_TRUE(Logs("finished"));
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_EQ(Lua("for i = 2, #steps do assert(steps[i] >= steps[i - 1]) end return #steps > 3, steps[#steps]"),
+              "true 1");
+    EXPECT_THAT(Downloaded(), UnorderedElementsAre("Game", "Update", "Extra"));
+    ExpectExtra("extra 2");
+
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 2"));
+    ASSERT_TRUE(Logs("版本号对比：老的2 新的2"));
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));
+}
+
+TEST_F(Update, WhilePlayingOnlyThePreloadGroupComesFirst) {
+    environment.settings.Set("resourceMode", "UpdateWhilePlaying");
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_THAT(Downloaded(), UnorderedElementsAre("Game", "Update"));
+
+    LaunchConsented();
+    ASSERT_TRUE(Logs("game 2"));
+    Lua("GameEntry.Resource:LoadAsset('extra', nil)");
+    ExpectExtra("extra 2");
+    EXPECT_THAT(Downloaded(), ElementsAre("Extra"));
+}
+
+TEST_F(Update, WhilePlayingAFailedGroupIsOfferedAgain) {
+    environment.settings.Set("resourceMode", "UpdateWhilePlaying");
+    server.On(Line + "/" + GameFile, {.status = 503});
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Shows("HTTP 503"));
+    EXPECT_THAT(Downloaded(), UnorderedElementsAre("Update", "Game", "Game", "Game"));
+    server.ServeFolder(Line, published);
+    driver::Tap("Go");
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_THAT(Downloaded(), ElementsAre("Game"));
+}
+
+TEST_F(Update, ABadDownloadReplacesNothingAndTheNextStartFinishes) {
+    const std::string good = ReadFile(published + "/" + GameFile);
+    std::string changed = good;
+    changed[changed.size() / 2] ^= 1;
+    const std::pair<HttpReply, std::string> cases[] = {
+        {{.body = changed}, "length and hash"},
+        {{.body = good.substr(1)}, "length and hash"},
+        {{.body = good + "x"}, "longer than announced"},
+        {{.body = good, .cutAfter = 50}, "remaining"},
+        {{.status = 404}, "HTTP 404"},
+        {{.body = good}, "No space left"},
+    };
+    for (const auto& [reply, reason] : cases) {
+        SCOPED_TRACE(reason);
+        server.On(Line + "/" + GameFile, reply);
+        LaunchConsented();
+        ASSERT_TRUE(Shows("下载 Download"));
+        host::GameEntry::Resource()->updateRetryCount = 1;
+        if (reason == "No space left")
+            fs::create_symlink("/dev/full", Persistent(GameFile + ".download"));
+        Accept();
+        ASSERT_TRUE(Logs("game 1"));
+        EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr(reason)));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
+        EXPECT_FALSE(fs::exists(Persistent(GameFile)) || fs::exists(Persistent(GameFile + ".download")));
+    }
+    LaunchConsented();
+    Accept();
+    EXPECT_TRUE(Logs("game 2"));
+}
+
+TEST_F(Update, AKillInAnyFrameLeavesAFolderFromWhichTheUpdateFinishes) {
+    // What a kill would leave is what the folder holds at that moment.
+    std::set<pack::Files> leftovers;
+    const auto remember = [&] {
+        pack::Files files;
+        for (const auto& entry : fs::recursive_directory_iterator(environment.dataFolder))
+            if (entry.is_regular_file())
+                files[entry.path()] = ReadFile(entry.path());
+        leftovers.insert(std::move(files));
+    };
+    fs::create_directories(environment.dataFolder);
+    LaunchConsented();
+    Engine::Current().At(Phase::Present).Add(nullptr, remember);
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Quit();
+    ASSERT_GE(leftovers.size(), 5u);
+
+    for (const pack::Files& files : leftovers) {
+        Quit();
+        fs::remove_all(environment.dataFolder);
+        for (const auto& [path, bytes] : files)
+            ReplaceFile(path, bytes);
+        LaunchConsented();
+        ASSERT_TRUE(Logs("updater"));
+        Lua("function LuaCNewUpdate.RequestUpdatePkgFile() GameEntry.Event:Fire(nil, LuaEventArgs.New(-3)) end");
+        ASSERT_TRUE(Logs("game 2"));
+        ExpectExtra("extra 2");
+    }
+}
+
+TEST_F(Update, GoingBackToThePackageDeletesTheDownloads) {
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Numbered(1).Publish(published, 3);
+    LaunchConsented();
+    ASSERT_TRUE(Logs("game 1"));
+    EXPECT_FALSE(fs::exists(Persistent(GameFile)));
+    ExpectExtra("extra 1");
+}
+
+TEST_F(Update, ANewPackageOfTheSameVersionIsPlayedWithoutAPrompt) {
+    environment.settings = {};
+    LaunchConsented();
+    ASSERT_TRUE(Logs("game 1"));
+    Install(Numbered(5));
+    LaunchConsented();
+    EXPECT_TRUE(Logs("game 5"));
+}
+
+TEST_F(Update, AFailedVersionCheckSaysWhyAndCanBeTriedAgain) {
+    server.On(Line + "/version.json", {.status = 500});
+    LaunchConsented();
+    ASSERT_TRUE(Shows("HTTP 500"));
+    driver::Screenshot("update-failed");
+    for (const char* record : {"<html>", "[]", R"({"InternalResourceVersion": "two"})"}) {
+        server.On(Line + "/version.json", {.body = record});
+        driver::Tap("Go");
+        ASSERT_TRUE(Shows("malformed"));
+    }
+    server.ServeFolder(Line, published);
+    driver::Tap("Go");
+    Accept();
+    EXPECT_TRUE(Logs("game 2"));
+}
+
+TEST_F(Update, ComesOverHttpsAndNeverOverPlainHttpFromElsewhere) {
+    HttpServer secure(HttpServer::Scheme::Https);
+    secure.ServeFolder(Line, published);
+    environment.settings.Set("gameDomain", secure.Url());
+    LaunchConsented();
+    ASSERT_TRUE(Shows("certificate"));
+    The<WebTrust>().certificateFile = secure.CertificateFile();
+    driver::Tap("Go");
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+
+    environment.settings.Set("gameDomain", "http://content.invalid");
+    LaunchConsented();
+    ASSERT_TRUE(Shows("only over HTTPS"));
+
+    Lua(R"(local version = Utility.CustomVersion.New()
+        version.ResourceUrl = "http://content.invalid"
+        GameEntry.Event:Fire(nil, LuaEventArgs.New(-1, version)))");
+    Step(3);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("only over HTTPS:http://content.invalid/")));
+}
+
+TEST_F(Update, ABadListIsRefusedBeforeItIsStored) {
+    const auto expectRefusal = [&](const std::string& reason) {
+        LaunchConsented();
+        ASSERT_TRUE(Shows(reason));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(reason)));
+        EXPECT_FALSE(fs::exists(Persistent(VersionList::FileName)));
+        EXPECT_THAT(Downloaded(), IsEmpty());
+    };
+    for (const char* name : {"../escape", "/tmp/escape", "a/../../b", "", "GameFrameworkVersion"}) {
+        PublishList(VersionList{3, {{name}}}.Write());
+        expectRefusal("is invalid");
+    }
+    PublishList("{");
+    expectRefusal("malformed");
+    PublishList(std::string(1 << 20, ' '), 100);
+    expectRefusal("longer than announced");
+    ReplaceFile(published + "/" + VersionList::CompressedFileName, "x");
+    expectRefusal("length and hash");
+}
+
+TEST_F(Update, AHugeSizeIsCappedAndAnEmptyOneGivesNoNaN) {
+    const std::string listen = R"(function LuaCNewUpdate.RequestUpdatePkgFile(bytes) print("asked", bytes) end
+        function LuaCNewUpdate.ShowUpdateProgress(progress) print("progress", progress) end)";
+    PublishList(VersionList{3, {{"huge", std::int64_t{5} << 30}}}.Write());
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    Lua(listen);
+    ASSERT_TRUE(Logs("asked\t2147483647"));
+
+    Quit();
+    fs::remove_all(environment.dataFolder);
+    PublishList(VersionList{3, {{"empty"}}}.Write());
+    ReplaceFile(published + "/empty.dat", "");
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    Lua(listen);
+    ASSERT_TRUE(Logs("asked\t0"));
+    Lua("GameEntry.Event:Fire(nil, LuaEventArgs.New(-3))");
+    EXPECT_TRUE(Logs("progress\t0"));
+}
+
+}  // namespace
