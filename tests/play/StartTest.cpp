@@ -33,7 +33,8 @@ TEST_F(Start, ANewPlayerIsAskedOnce) {
     ScriptedAndroid& android = ScriptedAndroid::Install();
     ASSERT_TRUE(Shows("同意 Agree"));
     driver::Screenshot("consent");
-    EXPECT_THAT(android.TakeCalls(), IsEmpty());
+    driver::Tap("Link");
+    EXPECT_THAT(android.TakeCalls(), ElementsAre(testing::StartsWith("OpenUrl[\"https://")));
     driver::Tap("Agree");
     ASSERT_TRUE(Logs("home screen shown"));
     EXPECT_FALSE(The<Scene>().Find("Loading"));
@@ -77,6 +78,20 @@ TEST_F(Start, ANewPackageVersionWipesOnceAndAnOldConsentWithIt) {
     EXPECT_EQ(Lua("return GameEntry.Setting:Get('music', 'none')"), "none");
     Launch();
     EXPECT_TRUE(Shows("同意 Agree"));
+}
+
+TEST_F(Start, OnlyTheLinkItselfErasesTheData) {
+    PlayBare();
+    Lua("UIInitLoading.instance:SetVisible(true)");
+    ReplaceFile(Persistent("save"), "x");
+    Step();
+    driver::Tap(driver::Spot("Clean").point + Vec2(100, 0));
+    EXPECT_TRUE(FileExists(Persistent("save")));
+    driver::Tap("Clean");
+    EXPECT_TRUE(Engine::Current().QuitRequested());
+    Quit();
+    EXPECT_TRUE(fs::is_empty(environment.PersistentFolder()));
+    EXPECT_EQ(ReadFile(scratch / "data/preferences.json"), "{}\n");
 }
 
 TEST_F(Start, RestartReachesTheGameAgainWithANewState) {

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "host/util/WXPlayerPrefs.h"
+#include "widgets/ui/RichText.h"
 
 namespace host {
 
@@ -24,6 +25,7 @@ void Init::Describe(TypeBuilder<Init>& type) {
     type.Base<Component>()
         .Field("CloseBtn", &Init::CloseBtn)
         .Field("ConfirmBtn", &Init::ConfirmBtn)
+        .Field("txt", &Init::txt)
         .Field("dialog", &Init::dialog);
 }
 
@@ -40,6 +42,7 @@ void Init::OnWake() {
         ConfirmBtn->onClick.Add<&Init::OnClickConfirm>(this);
         CloseBtn->onClick.Add(this, [] { Engine::Current().Quit(); });
     }
+    txt->onHrefClick().Add<&Init::OnClickOpenUrl>(this);
 }
 
 void Init::ToMainGame() {
@@ -56,7 +59,8 @@ void Init::OnClickConfirm() {
 }
 
 void Init::OnClickOpenUrl(const std::string& url) {
-    The<Device>().OpenUrl(url);
+    if (!url.empty())  // a click beside the links
+        The<Device>().OpenUrl(url);
 }
 
 void SkipEngineLogo::BeforeSplashScreen() {

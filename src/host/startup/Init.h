@@ -7,6 +7,9 @@
 namespace engine {
 class Button;
 }
+namespace widgets {
+class RichText;
+}
 
 namespace host {
 
@@ -26,6 +29,7 @@ public:
 
     engine::Ref<engine::Button> CloseBtn;
     engine::Ref<engine::Button> ConfirmBtn;
+    engine::Ref<widgets::RichText> txt;
     /// Hidden from a player who has consented, so that it does not flash by.
     engine::Ref<engine::Node> dialog;
 };

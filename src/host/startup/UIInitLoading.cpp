@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "host/util/FileOperations.h"
 #include "host/util/WXPlayerPrefs.h"
+#include "widgets/ui/RichText.h"
 
 namespace host {
 
@@ -18,10 +19,14 @@ void UIInitLoading::Describe(TypeBuilder<UIInitLoading>& type) {
         .Field("imgProgress", &UIInitLoading::imgProgress)
         .Field("txtProgress", &UIInitLoading::txtProgress)
         .Field("progress", &UIInitLoading::progress)
+        .Field("txtClean", &UIInitLoading::txtClean)
         .Field("canvas", &UIInitLoading::canvas);
 }
 
-void UIInitLoading::OnStart() {}
+void UIInitLoading::OnStart() {
+    if (txtClean)
+        txtClean->onHrefClick().Add<&UIInitLoading::OnClean>(this);
+}
 
 void UIInitLoading::UpdateProgress(float fraction, std::string_view text) {
     if (!(fraction < 1) || !progress)
@@ -38,7 +43,9 @@ void UIInitLoading::SetCanvasOrder(int order) {
         canvas->SetSortingOrder(order);
 }
 
-void UIInitLoading::OnClean(const std::string&) {
+void UIInitLoading::OnClean(const std::string& link) {
+    if (link.empty())
+        return;
     CLuaFunction::ClearFolder(The<Environment>().PersistentFolder());
     WXPlayerPrefs::DeleteAll();
     Engine::Current().Quit();

@@ -11,6 +11,9 @@ class Canvas;
 class Image;
 class Text;
 }  // namespace engine
+namespace widgets {
+class RichText;
+}
 
 namespace host {
 
@@ -27,7 +30,7 @@ public:
     void HideSelf() { SetVisible(false); }
     void DestroySelf() { engine::Destroy(Owner()); }
     engine::Ref<engine::Node> GetSceneObject() const { return Owner(); }
-    /// Wipes the saved data and quits.
+    /// Wipes the saved data and quits, unless the click missed the link.
     void OnClean(const std::string& link);
 
     void OnWake() override { instance().Init(); }
@@ -36,6 +39,7 @@ public:
     engine::Ref<engine::Image> imgProgress;
     engine::Ref<engine::Text> txtProgress;
     engine::Ref<engine::Node> progress;
+    engine::Ref<widgets::RichText> txtClean;
     engine::Ref<engine::Canvas> canvas;
 };
 
