@@ -5,25 +5,11 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "pack/steps/Bundles.h"
+#include "play/Release.h"
 #include "support/Driver.h"
 #include "support/World.h"
 
 namespace support {
-
-/// The packed content taken apart, so that a test can change it and publish it again without baking the art anew.
-class Release {
-public:
-    Release();
-
-    /// A new name adds a resource.
-    pack::BundlePlan& Bundle(const std::string& name);
-    /// Adds or replaces a module such as "Game/Main".
-    Release& PutScript(const std::string& module, std::string code);
-    void Publish(const std::string& folder, int version = 1) const;
-
-    std::vector<pack::BundlePlan> bundles;
-};
 
 /// A fixture that runs the whole application in this process, on packed content and a data folder of its own.
 class Game : public World {

@@ -211,8 +211,9 @@ TEST_F(Start, TheEditorReadsScriptsFromTheProject) {
     scene.insert(scene.find("\"startScene\""), "\"editorResourceMode\": true, ");
     Install(release);
     fs::remove_all(environment.contentFolder + "/encodeLua");
-    ReplaceFile(environment.contentFolder + "/Script/Tolua/tolua.lua",
-                "Frame = {Update = {}, LateUpdate = {}, FixedUpdate = {}}");
+    ReplaceFile(
+        environment.contentFolder + "/Script/Tolua/tolua.lua",
+        "local idle = {Advance = function() end}; Frame = {Update = idle, LateUpdate = idle, FixedUpdate = idle}");
     ReplaceFile(environment.contentFolder + "/Script/Lua/Update/LuaGame.lua", R"(
         GameEntry.Event:Subscribe(-2, function() print("from the project") end)
         LuaGame = {CheckVersion = function() GameEntry.Event:Fire(nil, LuaEventArgs.New(-1, nil)) end})");

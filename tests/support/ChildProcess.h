@@ -20,6 +20,7 @@ public:
     /// Waits for its end and gives the exit code, or -1 after a signal.
     int Wait();
     void Kill();
+    int Id() const { return _process; }
 
 private:
     int _process = 0;

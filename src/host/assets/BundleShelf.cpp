@@ -75,9 +75,11 @@ std::vector<std::pair<BundleShelf::Record, std::string>> BundleShelf::Needs(cons
                                                                             const std::string& user) {
     // The manifest's lists hold the indirect dependencies too, so there is no need to descend, and cycles end.
     std::vector<std::pair<Record, std::string>> needs{{GetAssetBundleByName(bundleName), user}};
+    // The members of a cycle do not become each other's users, or they would never be closed.
     if (gameManifest)
         for (const std::string& dependency : gameManifest->AllDependencies(bundleName))
-            needs.emplace_back(GetAssetBundleByName(dependency), bundleName);
+            if (std::ranges::count(gameManifest->AllDependencies(dependency), ToLower(bundleName), ToLower) == 0)
+                needs.emplace_back(GetAssetBundleByName(dependency), bundleName);
     std::erase_if(needs, [](const auto& need) { return !need.first; });
     return needs;
 }

@@ -161,7 +161,10 @@ void BindResources(LuaState& lua) {
 
     Class<Scenes>(lua, "Framework.Scenes")
         .Base<Component>()
-        .Method<&Scenes::Load>("Load")
+        .Method("Load",
+                [](Scenes& self, Name name, std::optional<std::function<void(Ref<engine::Node>)>> loaded) {
+                    self.Load(name, loaded.value_or(nullptr));
+                })
         .Method<&Scenes::Unload>("Unload")
         .Method<&Scenes::LoadedNames>("LoadedNames");
 }
