@@ -119,12 +119,12 @@ void BindResources(LuaState& lua) {
     using Type = std::optional<const engine::TypeInfo*>;
 
     Enum<ResourceMode>(lua, "Framework.ResourceMode");
-    Enum<ResourceEvent::Kind>(lua, "Framework.ResourceEvent");
     Class<ResourceEvent>(lua, "Framework.ResourceEvent")
         .Base<EventArgs>()
         .ReadOnly<&ResourceEvent::name>("name")
         .ReadOnly<&ResourceEvent::currentLength>("currentLength")
         .ReadOnly<&ResourceEvent::error>("error");
+    Enum<ResourceEvent::Kind>(lua, "Framework.ResourceEvent");
 
     Class<Resources>(lua, "Framework.Resources")
         .Base<Component>()
