@@ -6,6 +6,7 @@
 #include "merge/Module.h"
 #include "merge/Player.h"
 #include "merge/board/MergeGridView.h"
+#include "support/Driver.h"
 #include "support/World.h"
 
 /// The shipped game on a canvas of its own, with the time scale at 0, which none of its animations may mind.

@@ -150,10 +150,4 @@ TEST_F(ShippedMergeGame, BothOrdersCanBeFilledWhateverTheProducersDraw) {
     }
 }
 
-TEST_F(ShippedMergeGame, PlaysThrough) {
-    Prepare();
-    Open();
-    player::PlayThrough([](const std::string& stage) { Screenshot("merge-" + stage); });
-}
-
 }  // namespace

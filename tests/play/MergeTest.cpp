@@ -1,0 +1,135 @@
+#include "engine/ui/Text.h"
+#include "merge/Boards.h"
+#include "merge/Player.h"
+#include "merge/story/MergeGameplayStoryController.h"
+#include "play/Game.h"
+
+namespace {
+
+using namespace engine;
+using namespace support;
+using namespace support::driver;
+using merge::GameManager;
+using player::IsShown;
+
+/// Plays until the accomplish button shows.
+void FillOrder(int slot) {
+    const GameManager& game = *GameManager::Instance();
+    for (int moves = 0; !IsShown("BtnAccomplish"); ++moves) {
+        const auto move = player::ChooseMove(*game.Grid(), *game.config, game.ordersView->GetOrderDef(slot));
+        if (!move || moves > 300)
+            throw Error("The player is stuck");
+        if (move->from == move->to)
+            Tap(player::NameOf(move->from));
+        else
+            Drag(player::NameOf(move->from), player::NameOf(move->to));
+        Run(0.6s);
+    }
+}
+
+/// From the open form to the last bite. `reached` is told the name of each stage.
+void PlayThrough(const std::function<void(const std::string&)>& reached) {
+    Run(0.3s);
+    reached("start");
+    Drag("Cell_2_4", "Cell_3_4");
+    Run(1s);
+    reached("producer");
+    Tap("Cell_4_4");
+    Run(1s);
+    reached("order");
+    Tap("OrderRow");
+    FillOrder(0);
+    reached("serve");
+    Tap("BtnAccomplish");
+    Run(3s);
+    reached("dessert");
+    Tap("Cell_3_6");
+    Run(0.6s);
+    FillOrder(1);
+    reached("cake");
+    Tap("BtnAccomplish");
+    Run(6s);
+    reached("table");
+    for (int bite = 1; bite <= 4; ++bite) {
+        Tap("EatTarget");
+        Run(1.5s);
+        reached(fmt::format("bite{}", bite));
+    }
+}
+
+class MergeKitchen : public Game {
+protected:
+    void Enter() {
+        Tap("MergeCard");
+        ASSERT_TRUE(Shows("Drag the croissant"));
+    }
+
+    void Leave() {
+        Tap("MergeUI/HomeButton");
+        Step(2);
+        ASSERT_FALSE(GameManager::Instance());
+    }
+
+    /// Keeps the tutorial's mask out of the way, and lays the first order's items on the board.
+    static void SkipToServing() {
+        Find("Tutorial").SetActive(false);
+        GameManager::Instance()->Grid()->SetCell({2, 4}, 3);
+        GameManager::Instance()->Grid()->SetCell({3, 4}, 4);
+        driver::Step();
+    }
+};
+
+TEST_F(MergeKitchen, IsPlayedFromTheHomeScreenToTheLastBiteAndBack) {
+    Play();
+    Enter();
+    std::vector<std::string> talk;
+    PlayThrough([&](const std::string& stage) {
+        Screenshot("merge-" + stage);
+        if (IsShown("Talk"))
+            talk.push_back(stage);
+    });
+    EXPECT_THAT(talk, testing::ElementsAre("start", "producer", "order", "serve", "dessert"));
+    EXPECT_EQ(GameManager::Instance()->ordersView->GetSubmittedCount(), 2);
+    EXPECT_EQ(Find("Diner").Get<SkeletonGraphic>()->State()->Current(0)->Animation().name, "idle5");
+    EXPECT_FALSE(Find("EatTarget").Get<Text>()->IsEnabled());
+    Leave();
+    EXPECT_TRUE(IsShown("MergeCard"));
+}
+
+TEST_F(MergeKitchen, StartsCleanAfterBeingClosedInTheMiddleOfThings) {
+    const std::function<void()> interruptions[] = {
+        [] {
+            Press("Cell_2_4", 1);
+            MoveTo("Cell_3_4", 1);
+        },
+        [] {
+            SkipToServing();
+            Tap("BtnAccomplish");
+            driver::Run(0.2s);
+            EXPECT_TRUE(IsShown("OrderFly"));
+        },
+        [] {
+            SkipToServing();
+            Tap("BtnAccomplish");
+            driver::Run(1.3s);
+            EXPECT_EQ(GameManager::Instance()->ordersView->GetSubmittedCount(), 1);
+        },
+    };
+    Play();
+    Enter();
+    const boards::Rows start = boards::RowsOf(*GameManager::Instance()->Grid());
+    const auto graphics = std::ssize(The<Scene>().FindAll<Graphic>());
+    for (const auto& interrupt : interruptions) {
+        interrupt();
+        Leave();
+        Enter();
+        EXPECT_EQ(std::ssize(The<Scene>().FindAll<Graphic>()), graphics);
+        if (&interrupt == interruptions)
+            driver::Release(1);
+        Run(3s);
+        EXPECT_EQ(boards::RowsOf(*GameManager::Instance()->Grid()), start);
+        EXPECT_FALSE(GameManager::Instance()->ordersView->IsOrderSlotIssued(1));
+    }
+}
+
+}  // namespace
