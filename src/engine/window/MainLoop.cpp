@@ -50,15 +50,20 @@ class Pacer {
 public:
     /// Sleeps until the next frame is due, and tells the seconds since the last.
     float Wait() {
-        std::this_thread::sleep_until(_due);
+        if (_hurriedFrames > 0)
+            --_hurriedFrames;
+        else
+            std::this_thread::sleep_until(_due);
         const Clock::time_point now = Clock::now();
         const auto step = std::chrono::duration_cast<Clock::duration>(FrameTime);
-        _due = std::max(_due + step, now + step / 2);  // a late frame is not made up for by a burst
+        _due = std::clamp(_due + step, now + step / 2, now + step);  // a late frame is not made up for by a burst
         const std::optional<Clock::time_point> last = std::exchange(_last, now);
         return last ? std::chrono::duration<float>(now - *last).count() : FrameTime.count();
     }
 
 private:
+    /// A game's start is a chain of steps that each wait for the next frame, and that nobody wants to watch.
+    int _hurriedFrames = 16;
     Clock::time_point _due = Clock::now();
     std::optional<Clock::time_point> _last;
 };
