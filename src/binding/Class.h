@@ -31,7 +31,7 @@ Invoker<R, P...> InvokerOfLambda(R (C::*)(P...) const);
 template <class Invoker, class F>
 ClassRegistry::Overload MakeOverload() {
     static_assert(std::is_empty_v<F>, "a bound lambda captures nothing");
-    return {[](lua_State* L) { return Invoker::Call(L, F{}); }, Invoker::Accepts};
+    return {[](lua_State* L) { return Invoker::Call(L, F{}); }, Invoker::Misfit};
 }
 
 }  // namespace detail
@@ -142,7 +142,7 @@ public:
             return detail::Invoker<std::shared_ptr<ScriptEvent>, Self&>::Call(
                 L, [L](Self& self) { return ScriptEvent::For(self.*Member, Get<engine::Value>(L, 1)); });
         };
-        _registry.Define(_class, MemberKind::Getter, name, {get, detail::Invoker<void, Self&>::Accepts});
+        _registry.Define(_class, MemberKind::Getter, name, {get, detail::Invoker<void, Self&>::Misfit});
         return *this;
     }
 

@@ -25,7 +25,7 @@ int ToText(lua_State* L) {
 int CallFirstThatFits(lua_State* L) {
     const auto& overloads = *static_cast<std::vector<ClassRegistry::Overload>*>(lua_touserdata(L, lua_upvalueindex(2)));
     for (const ClassRegistry::Overload& overload : overloads)
-        if (overload.accepts(L))
+        if (overload.misfit(L) == 0)
             return overload.call(L);
     detail::PushFailure(L, BadArgument("no overload takes these arguments"));
     return lua_error(L);

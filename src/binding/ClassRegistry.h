@@ -21,7 +21,7 @@ class ClassRegistry {
 public:
     struct Overload {
         lua_CFunction call;
-        bool (*accepts)(lua_State*);
+        int (*misfit)(lua_State*);
     };
 
     struct Class {

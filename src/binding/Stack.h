@@ -407,9 +407,12 @@ struct Invoker {
         return least;
     }();
 
-    static bool Accepts(lua_State* L) {
-        [[maybe_unused]] int index = 0;
-        return lua_gettop(L) >= Least && lua_gettop(L) <= Most && (StackOf<Parameters>::Is(L, ++index) && ...);
+    /// The position of the first argument that does not fit: 0 when all do, and -1 when their count is wrong.
+    static int Misfit(lua_State* L) {
+        if (lua_gettop(L) < Least || lua_gettop(L) > Most)
+            return -1;
+        int index = 0;
+        return (StackOf<Parameters>::Is(L, ++index) && ...) ? 0 : index;
     }
 
     template <class F>
