@@ -108,6 +108,7 @@ void ClassRegistry::Derive(Class& derived, const std::type_info& base) {
     const auto found = _declared.find(base);
     if (found == _declared.end())
         throw Error("{} is bound before its base {}", derived.name, ClassName(base));
+    derived.base = found->second;
     derived.depth = found->second->depth + 1;
     for (const MemberKind kind : {MemberKind::Method, MemberKind::Getter, MemberKind::Setter}) {
         PushMembers(derived, kind);

@@ -28,6 +28,7 @@ public:
         std::string name;
         bool (*matches)(const engine::Instance&) = nullptr;
         const engine::TypeInfo* type = nullptr;
+        const Class* base = nullptr;
         int depth = 0;
         /// Registry slots: a table for each `MemberKind` (the class's own table for `Function`), and the metatable.
         std::array<int, 6> members{};
