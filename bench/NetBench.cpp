@@ -30,7 +30,8 @@ void WebSocketMessagesIntoLua(benchmark::State& state) {
     lua->DoString(fmt::format(R"(
         count, net = 0, CNetManager.New()
         net:SetServerMessageCallback(function(message) count = count + message:ReadInt() message:ReadBytes() end)
-        net:ConnectServer("ws://127.0.0.1:", "{}/flood/{}"))", server.ReadLine(), Count));
+        net:ConnectServer("ws://127.0.0.1:", "{}/flood/{}"))",
+                              server.ReadLine(), Count));
 
     double early = 0;
     for (auto _ : state) {

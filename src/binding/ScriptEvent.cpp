@@ -29,7 +29,8 @@ void BindEvents(LuaState& lua) {
         return self ? self->_invoke(L) : detail::Invoker<void, ScriptEvent&>::Call(L, [](ScriptEvent&) {});
     };
     ClassRegistry& classes = lua.Classes();
-    classes.Define(classes.Declare(name, nullptr, nullptr, nullptr), MemberKind::Method, "Invoke", {invoke, detail::Invoker<void, ScriptEvent&, std::optional<engine::Value>>::Misfit});
+    classes.Define(classes.Declare(name, nullptr, nullptr, nullptr), MemberKind::Method, "Invoke",
+                   {invoke, detail::Invoker<void, ScriptEvent&, std::optional<engine::Value>>::Misfit});
 }
 
 }  // namespace binding

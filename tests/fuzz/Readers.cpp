@@ -119,10 +119,13 @@ std::map<std::string, Reader> Readers() {
         {"scene", {ReadScene, scene}},
         {"xml", {ReadXml, R"(<a b="\65&quot;\u{41}"><!--c--><d>e\z</d><![CDATA[f]]><?g h?></a>)"}},
         {"rich-text",
-         {ReadRichText, "<color=#f00><size=30>字 <a href=x><u>link</u></a></size></color><quad size=9 width=1/>"
-                        "<icon name=a size=20 frame=2/>\n😀"}},
-        {"frames", {ReadFrame, services::framing::EncodeFrame(std::string("\2\0hi12345678\1\0\0\0x", 17), 7).substr(2)}},
-        {"replies", {ReadReply, R"({"code":0,"msg":"","data":[{"productId":"a","price":1,"itemList":[{"itemNum":2}]}]})"}},
+         {ReadRichText,
+          "<color=#f00><size=30>字 <a href=x><u>link</u></a></size></color><quad size=9 width=1/>"
+          "<icon name=a size=20 frame=2/>\n😀"}},
+        {"frames",
+         {ReadFrame, services::framing::EncodeFrame(std::string("\2\0hi12345678\1\0\0\0x", 17), 7).substr(2)}},
+        {"replies",
+         {ReadReply, R"({"code":0,"msg":"","data":[{"productId":"a","price":1,"itemList":[{"itemNum":2}]}]})"}},
     };
 }
 

@@ -1,8 +1,9 @@
 #include "engine/assets/Bundle.h"
+#include "engine/net/Web.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Template.h"
-#include "engine/net/Web.h"
+#include "framework/services/EventBus.h"
 #include "host/assets/ExtendSoundComponent.h"
 #include "host/assets/SoundManager.h"
 #include "host/assets/WebglAssetManager.h"
@@ -32,9 +33,10 @@ protected:
                     if name == "OnUpdate" or name:find("Stay") then return nil end
                     return function(_, value)
                         local shown = tostring(value):gsub(" of .*/", " of ")
-                        calls[#calls + 1] = (rawget(self, "who") or "") .. name .. "(" .. shown .. ")"
+                        calls[#calls + 1] = (rawget(self, "who") or "") .. name .. '(' .. shown .. ')'
                     end
-                end})
+                end
+    })
             end)");
         release.Bundle("Package/Test").files["Ball.json"] = R"({"name": "Ball", "components": {"LuaEntityLogic":
             {"m_strLuaPathFileName": "Game/Spy", "stringParams": [{"name": "who", "value": "ball "}]}},
@@ -63,7 +65,8 @@ TEST_F(Host, AScriptErrorTravelsToTheHandlerAndOnToTheWebHook) {
         LuaCGameManager = {{GetExtraInfo = function() return 42 end}}
         main:SetErrorGetHandler(function(report) calls[#calls + 1] = report:match("[^\n]*\n[^\n]*") main:SendWebHook(report, "") end)
         for _ = 1, 2 do Routine.Start(function() error("oops", 0) end) end
-        Engine.LogWarning("only a warning"))", chat.Url("/hook")));
+        Engine.LogWarning("only a warning"))",
+                    chat.Url("/hook")));
     driver::Run(0.9s);
     EXPECT_EQ(TakeCalls(), "");
 
@@ -72,7 +75,8 @@ TEST_F(Host, AScriptErrorTravelsToTheHandlerAndOnToTheWebHook) {
     EXPECT_EQ(TakeCalls(), "device: \nException: oops");
     EXPECT_EQ(posts[0].headers["content-type"], "application/json;charset=utf-8");
     EXPECT_THAT(posts[0].body, StartsWith(R"({"msg_type":"text","content":{"text":"触发时间:)"));
-    EXPECT_THAT(posts[0].body, testing::AllOf(HasSubstr(R"(\n玩家信息:\nbuild 7 42\n报错信息:device: )"), HasSubstr("stack traceback")));
+    EXPECT_THAT(posts[0].body, testing::AllOf(HasSubstr(R"(\n玩家信息:\nbuild 7 42\n报错信息:device: )"),
+                                              HasSubstr("stack traceback")));
     EXPECT_EQ(TakeErrors().size(), 2u);
     const std::vector<std::string> log = TakeLog();
     EXPECT_THAT(log, testing::Contains(StartsWith("Error sending webhook message: ")));
@@ -97,12 +101,14 @@ TEST_F(Host, AnEntitysLifeAndOverlapsReachItsTable) {
 TEST_F(Host, ContactsReachATableOnlyWhenAskedFor) {
     for (const char* asked : {"true", "false"})
         Create(fmt::format(R"({{"name": "{0}", "components": {{"BoxCollider2D": {{}},
-            "CLuaTableEntityBehaviour": {{"m_strLuaPathFileName": "Game/Spy", "m_IsTrigger": {0}}}}}}})", asked));
+            "CLuaTableEntityBehaviour": {{"m_strLuaPathFileName": "Game/Spy", "m_IsTrigger": {0}}}}}}})",
+                           asked));
     driver::Step(4);
     EXPECT_THAT(TakeCalls(), testing::EndsWith("Start(nil), Start(nil), OnCollisionEnter2D(Boxed<engine::Collision>)"));
     The<Scene>().Find("false")->SetPosition({5, 0, 0});
     driver::Step(2);
-    Lua("for _, name in ipairs({'true', 'false'}) do Node.FindInScene(name):Get(CLuaTableEntityBehaviour):OnTriggerExit(1) end");
+    Lua("for _, name in ipairs({'true', 'false'}) do "
+        "Node.FindInScene(name):Get(CLuaTableEntityBehaviour):OnTriggerExit(1) end");
     EXPECT_THAT(TakeCalls(), testing::MatchesRegex(R"(OnCollisionExit2D\([^)]*\), OnTriggerExit\(1\))"));
 
     Create(R"({"name": "Light", "components": {"CLuaUpdateTableBehaviour": {"m_strLuaPathFileName": "Game/Spy"}}})");
@@ -138,7 +144,8 @@ TEST_F(Host, ElementsMoveBelowTheNotchWhileTheyLive) {
 }
 
 TEST_F(Host, BackgroundsCoverAnyScreenAndBoundariesTheirParent) {
-    const Ref<Node> square = Create(R"({"name": "Bg", "components": {"Image": {"sprite": "art/ui/circle"}, "BgAdapt": {}},
+    const Ref<Node> square =
+        Create(R"({"name": "Bg", "components": {"Image": {"sprite": "art/ui/circle"}, "BgAdapt": {}},
         "children": [{"name": "Wall", "components": {"BoxCollider2D": {}, "BoundaryCollider": {"widthMatching": true}}}]})");
     EXPECT_EQ(square->Size(), Vec2(1082, 1082));
     driver::Step();
@@ -152,7 +159,9 @@ TEST_F(Host, TheSpectrumComesFromWhatPlays) {
     EXPECT_FALSE(ExtendSoundComponent::GetSpectrumData(nullptr, samples, 0));
     EXPECT_EQ(samples[0], -1);
     Lua("GameEntry.Sound:Play('Sound/Tap', 'Effect', {loop = true})");
-    EXPECT_TRUE(RunUntil([&] { return ExtendSoundComponent::GetSpectrumData(nullptr, samples, 0) && std::ranges::max(samples) > 0.01f; }));
+    EXPECT_TRUE(RunUntil([&] {
+        return ExtendSoundComponent::GetSpectrumData(nullptr, samples, 0) && std::ranges::max(samples) > 0.01f;
+    }));
 }
 
 TEST_F(Host, TheStandAlonePlayerFadesAndGoesOnWhereItStopped) {
@@ -200,7 +209,8 @@ TEST_F(Host, TheWebAssetManagerStartsOnlyWithEveryScriptBundle) {
 
     std::string served;
     for (const char* path : {"lua/b.txt", "art.txt"})
-        WebglAssetManager::GetAsset(path, nullptr, [&](auto asset) { served += static_cast<TextAsset&>(*asset).bytes; });
+        WebglAssetManager::GetAsset(path, nullptr,
+                                    [&](auto asset) { served += static_cast<TextAsset&>(*asset).bytes; });
     driver::Step();
     EXPECT_EQ(served, "Bart");
     EXPECT_THAT([] { WebglAssetManager::GetAsset("other", nullptr, nullptr); }, FailsWith("No bundle holds other"));

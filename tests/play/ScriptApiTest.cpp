@@ -16,14 +16,17 @@ using ScriptApi = support::Game;
 
 std::string Row(LuaState& lua, const ClassRegistry::Class& bound) {
     std::vector<std::string> members;
-    const Value classTable = ToData(lua.DoString(fmt::format(
-        "local constants = {{}} for k, v in pairs({}) do if type(v) == 'number' then constants[k] = v end end return constants",
-        bound.name))[0]);
+    const Value classTable =
+        ToData(lua.DoString(fmt::format("local constants = {{}} for k, v in pairs({}) do if type(v) == 'number' then "
+                                        "constants[k] = v end end return constants",
+                                        bound.name))[0]);
     for (const auto& [name, number] : classTable.AsMap())
         members.push_back(name);
     for (const auto& [member, overloads] : bound.overloads) {
         const auto& [kind, name] = member;
-        const auto property = [&, &name = name](MemberKind setter) { return bound.overloads.contains({setter, name}) ? name + "=" : name; };
+        const auto property = [&, &name = name](MemberKind setter) {
+            return bound.overloads.contains({setter, name}) ? name + "=" : name;
+        };
         switch (kind) {
             case MemberKind::Function: members.push_back(name + "()"); break;
             case MemberKind::StaticGetter: members.push_back(property(MemberKind::StaticSetter)); break;
@@ -32,7 +35,8 @@ std::string Row(LuaState& lua, const ClassRegistry::Class& bound) {
             default: break;
         }
     }
-    return fmt::format("| `{}`{} | {} |\n", bound.name, bound.base ? fmt::format(" (a `{}`)", bound.base->name) : "", Join(members, " "));
+    return fmt::format("| `{}`{} | {} |\n", bound.name, bound.base ? fmt::format(" (a `{}`)", bound.base->name) : "",
+                       Join(members, " "));
 }
 
 TEST_F(ScriptApi, TheDocumentListsWhatTheScriptsSee) {

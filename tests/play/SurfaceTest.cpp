@@ -73,7 +73,8 @@ protected:
     }
 
     /// Most calls get arguments of the right types, so that they reach the native code.
-    void Call(const ClassRegistry::Class& bound, MemberKind kind, const std::string& name, ClassRegistry::Overload overload) {
+    void Call(const ClassRegistry::Class& bound, MemberKind kind, const std::string& name,
+              ClassRegistry::Overload overload) {
         const ScriptCall scope(lua, 0);
         lua_State* L = lua_newthread(scope.L);
         const bool fitting = random.Range(0, 5) > 0;
@@ -101,7 +102,8 @@ protected:
     std::shared_ptr<LuaState> lua;
     LuaTable pool;
     LuaFunction add;
-    Random random{static_cast<std::uint64_t>(GetParam() + testing::UnitTest::GetInstance()->random_seed() * GTEST_FLAG_GET(shuffle))};
+    Random random{static_cast<std::uint64_t>(GetParam() + testing::UnitTest::GetInstance()->random_seed() *
+                                                              GTEST_FLAG_GET(shuffle))};
     int succeeded = 0;
 };
 

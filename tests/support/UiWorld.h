@@ -11,6 +11,9 @@ namespace support {
 /// A world with an overlay canvas whose units are the pixels of a 540 x 1200 screen, and a list of what has happened.
 class UiWorld : public World {
 protected:
+    /// Early, because listeners may still take notes.
+    ~UiWorld() override { world.reset(); }
+
     /// Puts the nodes of a JSON list, written without its brackets, onto the canvas, and steps a frame. Returns the
     /// first.
     engine::Ref<engine::Node> Show(const std::string& nodes);

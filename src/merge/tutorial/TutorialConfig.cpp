@@ -7,15 +7,15 @@ namespace merge {
 
 using namespace engine;
 
-void TutorialConfig::Step::Describe(TypeBuilder<Step>& builder) {
-    builder.Field("id", &Step::id)
-        .Field("skippable", &Step::skippable)
-        .Field("type", &Step::type)
-        .Field("fingerDelaySeconds", &Step::fingerDelaySeconds)
-        .Field("args", &Step::args)
-        .Field("minSubmittedOrderCountToEnter", &Step::minSubmittedOrderCountToEnter)
-        .Field("deferStepUntilIssuedSlotIndex", &Step::deferStepUntilIssuedSlotIndex)
-        .Field("talkText", &Step::talkText);
+void TutorialStep::Describe(TypeBuilder<TutorialStep>& builder) {
+    builder.Field("id", &TutorialStep::id)
+        .Field("skippable", &TutorialStep::skippable)
+        .Field("type", &TutorialStep::type)
+        .Field("fingerDelaySeconds", &TutorialStep::fingerDelaySeconds)
+        .Field("args", &TutorialStep::args)
+        .Field("minSubmittedOrderCountToEnter", &TutorialStep::minSubmittedOrderCountToEnter)
+        .Field("deferStepUntilIssuedSlotIndex", &TutorialStep::deferStepUntilIssuedSlotIndex)
+        .Field("talkText", &TutorialStep::talkText);
 }
 
 void TutorialConfig::Describe(TypeBuilder<TutorialConfig>& type) {

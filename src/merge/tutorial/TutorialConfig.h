@@ -15,23 +15,25 @@ constexpr std::string_view EnumNames(StepType) {
     return "Merge ProduceTap ClickUI CompleteOrder";
 }
 
+struct TutorialStep {
+    static void Describe(engine::TypeBuilder<TutorialStep>& builder);
+
+    int id = 0;
+    /// Passed over when it is reached from an earlier step.
+    bool skippable = false;
+    StepType type = StepType::Merge;
+    float fingerDelaySeconds = 0.2f;
+    /// Two cell numbers for `Merge`, one for `ProduceTap`, and a node's name or path for `ClickUI`.
+    std::vector<std::string> args;
+    int minSubmittedOrderCountToEnter = 0;
+    int deferStepUntilIssuedSlotIndex = -1;
+    std::string talkText;
+};
+
 /// The steps of a tutorial.
 class TutorialConfig final : public engine::Asset {
 public:
-    struct Step {
-        static void Describe(engine::TypeBuilder<Step>& builder);
-
-        int id = 0;
-        /// Passed over when it is reached from an earlier step.
-        bool skippable = false;
-        StepType type = StepType::Merge;
-        float fingerDelaySeconds = 0.2f;
-        /// Two cell numbers for `Merge`, one for `ProduceTap`, and a node's name or path for `ClickUI`.
-        std::vector<std::string> args;
-        int minSubmittedOrderCountToEnter = 0;
-        int deferStepUntilIssuedSlotIndex = -1;
-        std::string talkText;
-    };
+    using Step = TutorialStep;
 
     static void Describe(engine::TypeBuilder<TutorialConfig>& type);
 
