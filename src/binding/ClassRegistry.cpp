@@ -47,7 +47,7 @@ ClassRegistry::ClassRegistry(lua_State* state) : L(state) {
         lua_setglobal(L, name);
     }
     // The first class has no members, and serves the objects that fit no other.
-    Declare("Engine.Opaque", nullptr, nullptr, nullptr);
+    Declare("Binding.Opaque", nullptr, nullptr, nullptr);
 }
 
 void ClassRegistry::PushMembers(const Class& owner, MemberKind kind) const {

@@ -11,7 +11,7 @@ engine::EventBase& ScriptEvent::Event() const {
 }
 
 void BindEvents(LuaState& lua) {
-    const std::string name = "Engine.Event";
+    const std::string name = "Binding.Event";
     Class<ScriptEvent>(lua, name)
         .Method("AddListener",
                 [](ScriptEvent& self, const LuaFunction& listener) {

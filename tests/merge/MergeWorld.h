@@ -49,7 +49,7 @@ protected:
         Open();
     }
 
-    static std::string At(int col, int row = 0) { return player::NameOf({col, row}); }
+    static std::string At(int col, int row = 0) { return support::player::NameOf({col, row}); }
     boards::Rows Board() const { return boards::RowsOf(*game->Grid()); }
 
     /// The board as the cells show it. A box is given the item that the model hides in it.

@@ -5,7 +5,7 @@
 #include "merge/orders/MergeOrdersView.h"
 
 /// What a player of the shipped merge game sees, and the moves that a sensible one makes.
-namespace player {
+namespace support::player {
 
 using merge::Cell;
 using merge::MergeGrid;
@@ -52,4 +52,4 @@ inline bool IsShown(std::string_view path) {
     return static_cast<bool>(engine::The<engine::Scene>().Find(path));
 }
 
-}  // namespace player
+}  // namespace support::player

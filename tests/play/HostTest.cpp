@@ -89,7 +89,7 @@ TEST_F(Host, AnEntitysLifeAndOverlapsReachItsTable) {
     EXPECT_THAT(TakeCalls(), testing::MatchesRegex(R"(ball Awake\(Ball\), ball OnInit\(LuaEntityLogic of Ball\), )"
                                                    R"(ball OnShow\(data\), ball Start\(nil\))"));
 
-    const Ref<Node> other = Create(R"({"name": "Other", "components": {"SphereCollider": {},
+    Create(R"({"name": "Other", "components": {"SphereCollider": {},
         "LuaEntityLogic": {"m_strLuaPathFileName": "Game/Spy"}}})");
     driver::Step(4);
     EXPECT_EQ(TakeCalls(), "Awake(Other), Start(nil), OnTriggerEnter(LuaEntityLogic of Ball)");

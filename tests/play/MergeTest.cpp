@@ -3,6 +3,7 @@
 #include "merge/Player.h"
 #include "merge/story/MergeGameplayStoryController.h"
 #include "play/Game.h"
+#include "play/MergePlayer.h"
 
 namespace {
 
@@ -11,51 +12,6 @@ using namespace support;
 using namespace support::driver;
 using merge::GameManager;
 using player::IsShown;
-
-/// Plays until the accomplish button shows.
-void FillOrder(int slot) {
-    const GameManager& game = *GameManager::Instance();
-    for (int moves = 0; !IsShown("BtnAccomplish"); ++moves) {
-        const auto move = player::ChooseMove(*game.Grid(), *game.config, game.ordersView->GetOrderDef(slot));
-        if (!move || moves > 300)
-            throw Error("The player is stuck");
-        if (move->from == move->to)
-            Tap(player::NameOf(move->from));
-        else
-            Drag(player::NameOf(move->from), player::NameOf(move->to));
-        Run(0.6s);
-    }
-}
-
-/// From the open form to the last bite. `reached` is told the name of each stage.
-void PlayThrough(const std::function<void(const std::string&)>& reached) {
-    Run(0.3s);
-    reached("start");
-    Drag("Cell_2_4", "Cell_3_4");
-    Run(1s);
-    reached("producer");
-    Tap("Cell_4_4");
-    Run(1s);
-    reached("order");
-    Tap("OrderRow");
-    FillOrder(0);
-    reached("serve");
-    Tap("BtnAccomplish");
-    Run(3s);
-    reached("dessert");
-    Tap("Cell_3_6");
-    Run(0.6s);
-    FillOrder(1);
-    reached("cake");
-    Tap("BtnAccomplish");
-    Run(6s);
-    reached("table");
-    for (int bite = 1; bite <= 4; ++bite) {
-        Tap("EatTarget");
-        Run(1.5s);
-        reached(fmt::format("bite{}", bite));
-    }
-}
 
 class MergeKitchen : public Game {
 protected:
@@ -83,7 +39,7 @@ TEST_F(MergeKitchen, IsPlayedFromTheHomeScreenToTheLastBiteAndBack) {
     Play();
     Enter();
     std::vector<std::string> talk;
-    PlayThrough([&](const std::string& stage) {
+    player::PlayThrough([&](const std::string& stage) {
         Screenshot("merge-" + stage);
         if (IsShown("Talk"))
             talk.push_back(stage);
