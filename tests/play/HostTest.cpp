@@ -207,6 +207,7 @@ TEST_F(Host, TheWebAssetManagerStartsOnlyWithEveryScriptBundle) {
     start();
     EXPECT_EQ(starts, 1);
 
+    driver::Step();
     std::string served;
     for (const char* path : {"lua/b.txt", "art.txt"})
         WebglAssetManager::GetAsset(path, nullptr,

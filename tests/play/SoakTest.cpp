@@ -79,26 +79,28 @@ protected:
             The<Assets>().ReleaseUnused();
             driver::Step();
         }
-        std::size_t inScene = 0;
-        The<Scene>().Visit(Search::All, [&](Node& node) { inScene += 1 + node.ComponentCount(); });
-        return fmt::format("{} in the scene, {} other objects, {} routines, {} script references", inScene,
-                           OtherObjects(inScene), The<Routines>().RunningCount(), Lua(R"(
+        std::string census;
+        std::size_t others = Object::LivingCount();  // tweens, routines, and the nodes of loaded templates
+        The<Scene>().Visit(Search::All, [&](Node& node) {
+            census += fmt::format("{} with {} components\n", node.Path(), node.ComponentCount());
+            others -= 1 + node.ComponentCount();
+        });
+        const std::string references = Lua(R"(
             local count = 0
             for slot, value in pairs(debug.getregistry()) do
                 if type(slot) == "number" and type(value) ~= "number" then count = count + 1 end
             end
-            return count)"));
+            return count)");
+        return fmt::format("{}{} other objects\n{} routines\n{} script references", census, others,
+                           The<Routines>().RunningCount(), references);
     }
-
-    /// Tweens and routines, and the nodes of the templates that are loaded.
-    static std::size_t OtherObjects(std::size_t inScene) { return Object::LivingCount() - inScene; }
 
     Random random{20261226};
 };
 
 TEST_F(Soak, RandomPlayLeavesNothingBehind) {
     const char* minutes = std::getenv("SOAK_MINUTES");
-    const double end = (minutes ? std::atof(minutes) : 6) * 60;
+    const double end = (minutes ? std::atof(minutes) : 15) * 60;
     Play();
     The<Logger>().printing = false;
     The<Random>().Seed(1);
@@ -113,6 +115,7 @@ TEST_F(Soak, RandomPlayLeavesNothingBehind) {
         }
         return census;
     };
+    RestartFramework();
     const std::string before = visitAll();
 
     for (int act = 1; The<Time>().UnscaledNow() < end && !HasFailure(); ++act) {

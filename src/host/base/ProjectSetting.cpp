@@ -38,7 +38,8 @@ bool ProjectSetting::IsMiniProgram() const {
 }
 
 void ProjectSetting::OnWake() {
-    Owner().KeepAcrossScenes();
+    if (The<Scene>().FindFirst<ProjectSetting>() == this)  // or every restart would leave one more behind
+        Owner().KeepAcrossScenes();
     ApplySettings();
     gameResHotURL = fmt::format("{}/{}/{}", gameDomain, NameOf(gameVer), gameResFolder);
     fontURL = gameResHotURL + "/Font/ximaiti.ttf";
