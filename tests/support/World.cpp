@@ -91,3 +91,10 @@ std::vector<std::string> World::TakeLog(LogLevel level) {
 }
 
 }  // namespace support
+
+#ifdef __SANITIZE_ADDRESS__
+/// Keeps the graphics driver loaded after a window has closed, or what it holds for good would be reported as leaked.
+extern "C" int dlclose(void*) noexcept {
+    return 0;
+}
+#endif
