@@ -23,8 +23,7 @@ public:
     void Connect(const asio::ip::tcp::endpoint& peer) {
         _socket.async_connect(peer, [self = shared_from_this()](Failure failure) {
             self->Tell(&Handlers::connected, failure ? failure.message() : "");
-            if (!failure)
-                self->Read();
+            failure ? self->Close() : self->Read();
         });
     }
 

@@ -29,6 +29,7 @@ constexpr auto IdleTime = 30s;
 /// Reading pauses when this much waits for the main thread, so that a fast peer cannot fill the memory.
 constexpr std::size_t Backlog = 1 << 20;
 constexpr std::size_t CostOfAMessage = 128;
+constexpr int NoStatus = 1005;
 constexpr int AbnormalClosure = 1006;
 
 struct Address {
@@ -183,13 +184,17 @@ private:
         // During the closing handshake the other pending step is aborted, and the handshake's own has the outcome.
         if (_ended || (failure == asio::error::operation_aborted && _open))
             return;
-        if (failure == beast::websocket::error::closed)
+        // Once its close frame has come, it does not matter how rudely the peer hangs up.
+        if (failure == beast::websocket::error::closed || _socket.reason())
             return EndAsAgreed();
         Tell([message = failure.message()](WebSocket& owner) { owner.onError(message); });
         End(AbnormalClosure, failure.message());
     }
 
-    void EndAsAgreed() { End(_socket.reason().code, std::string(_socket.reason().reason.c_str())); }
+    void EndAsAgreed() {
+        const beast::websocket::close_reason& given = _socket.reason();
+        End(given ? given.code : NoStatus, given.reason.c_str());
+    }
 
     void End(int code, std::string reason) {
         if (std::exchange(_ended, true))

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "engine/core/Log.h"
-#include "engine/core/Strings.h"
+#include "host/util/Utils.h"
 
 namespace services {
 
@@ -84,7 +84,7 @@ double ByteBuffer::ReadDouble() {
 }
 
 std::string ByteBuffer::ReadString() {
-    return engine::ToUtf8(engine::ToUtf32(TakeUpTo(ReadShort())));
+    return host::Utils::ByteToString(TakeUpTo(ReadShort()));
 }
 
 std::string ByteBuffer::ReadBytes() {

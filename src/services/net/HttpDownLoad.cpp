@@ -17,6 +17,11 @@ constexpr int PartialContent = 206;
 /// The download whose thread this is.
 thread_local const HttpDownLoad* running = nullptr;
 
+/// -1 when the server does not tell.
+std::int64_t ContentLength(const WebResponse& response) {
+    return ParseNumber<std::int64_t>(response.Header("Content-Length")).value_or(-1);
+}
+
 }  // namespace
 
 void HttpDownLoad::DownLoad(std::string url, std::string savePath, std::int64_t total, int newTimeOut,
@@ -55,7 +60,7 @@ std::int64_t HttpDownLoad::GetLength(const std::string& url, const std::stop_tok
     BlockingFetch fetch = NewFetch(url);
     fetch.request.method = "HEAD";
     const WebResponse response = fetch.Run(stop);
-    const std::int64_t length = ParseNumber<std::int64_t>(response.Header("Content-Length")).value_or(-1);
+    const std::int64_t length = ContentLength(response);
     if (!response.Succeeded() || length < 0)
         throw Error(response.Succeeded() ? "the length is unknown" : response.error);
     return length;
@@ -92,19 +97,25 @@ bool HttpDownLoad::FetchRest(const std::stop_token& stop) {
     if (offset == total)
         return true;
 
+    const auto requireRoom = [total](std::int64_t from, std::int64_t count) {
+        if (count > total - from)
+            throw Error("the answer is longer than {} bytes", total);
+    };
     BlockingFetch fetch = NewFetch(m_url);
     fetch.request.rangeStart = offset;
     fetch.onData = [&, first = true](const WebResponse& head, std::string_view bytes) mutable {
         if (isStop)
             throw Error("stopped");
         if (std::exchange(first, false)) {
-            if (head.status != PartialContent)
-                startAgain();
-            else if (!head.Header("Content-Range").starts_with(fmt::format("bytes {}-", offset)))
+            const bool continues = head.status == PartialContent;
+            if (continues && !head.Header("Content-Range").starts_with(fmt::format("bytes {}-", offset)))
                 throw Error("the answer does not continue the file");
+            // Before the file is touched, or a later download would take another content's bytes for its own.
+            requireRoom(continues ? offset : 0, ContentLength(head));
+            if (!continues)
+                startAgain();
         }
-        if (std::ssize(bytes) > total - offset)
-            throw Error("the answer is longer than {} bytes", total);
+        requireRoom(offset, std::ssize(bytes));
         if (!file.write(bytes.data(), std::ssize(bytes)).flush())
             throw Error("cannot write {}", m_strSavePath);
         offset += std::ssize(bytes);

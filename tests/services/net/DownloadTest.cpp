@@ -64,6 +64,14 @@ TEST_F(Downloads, StartAgainWhenTheFileCannotBeContinued) {
     }
 }
 
+TEST_F(Downloads, TakeNothingOfAContentThatIsTooLong) {
+    ReplaceFile(path, "kept");
+    for (const bool ignoresRange : {false, true}) {
+        EXPECT_EQ(Download({.body = content + content, .ignoresRange = ignoresRange}, 300'000), "error");
+        EXPECT_EQ(ReadFile(path).size(), 4u);
+    }
+}
+
 TEST_F(Downloads, AreNeverCalledDoneByMistake) {
     EXPECT_EQ(Download({.status = 404, .body = "no"}, 2), "error");
     EXPECT_EQ(Download({.status = 404}, 0), "error");

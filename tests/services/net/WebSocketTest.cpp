@@ -35,11 +35,11 @@ protected:
 
     void Serve(std::vector<std::string> security = {}) {
         security.insert(security.begin(), {"/usr/bin/python3", SourceFile("tests/services/net/game_server.py")});
-        _port = server.emplace(security).ReadLine();
+        port = server.emplace(security).ReadLine();
     }
 
     void Connect(const std::string& path, const std::string& address = "ws://127.0.0.1:") {
-        EXPECT_EQ(Evaluate(*lua, fmt::format("return net:ConnectServer('{}', '{}{}')", address, _port, path)), "false");
+        EXPECT_EQ(Evaluate(*lua, fmt::format("return net:ConnectServer('{}', '{}{}')", address, port, path)), "false");
     }
 
     /// Waits for that many callbacks, and a little longer for any that should not come.
@@ -51,9 +51,7 @@ protected:
 
     std::shared_ptr<binding::LuaState> lua = binding::LuaState::Create();
     std::optional<ChildProcess> server;
-
-private:
-    std::string _port;
+    std::string port;
 };
 
 TEST_F(GameServer, ABufferHasTheServersLayout) {
@@ -137,6 +135,17 @@ TEST_F(GameServer, ABrokenPeerIsReportedOnce) {
     EXPECT_THAT(Hear(1), StartsWith("-WebSocket closed! Code: 1006"));
     Connect("", "http://");
     EXPECT_THAT(TakeLog(), testing::Contains(StartsWith("连接时发生错误1: ")));
+}
+
+TEST_F(GameServer, ACloseFrameCountsHoweverThePeerHangsUp) {
+    Serve();
+    Connect("/hangup/88030FA078");
+    EXPECT_EQ(Hear(2), "open 0|-WebSocket closed! Code: 4000 Message: x\n");
+
+    lua->DoString("net:SetCloseConnectCallback(function() net:ConnectServer(again, '') end)");
+    lua->DoString(fmt::format("again = 'ws://127.0.0.1:{}/silent'", port));
+    Connect("/hangup/88030FA078");
+    EXPECT_EQ(Hear(2), "open 0|open 0") << "the callback connects again";
 }
 
 TEST_F(GameServer, AReplacedConnectionIsHeardNoMore) {

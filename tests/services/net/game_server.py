@@ -26,6 +26,11 @@ async def serve(socket, path):
         socket.transport.write(b"\xff" * 64 if name == "garbage" else b"\x82\x20abc")
         await asyncio.sleep(0.05)
         socket.transport.abort()
+    elif name == "hangup":  # a close frame, and then neither the end of TLS nor a wait for the answer
+        socket.transport.write(bytes.fromhex(argument))
+        socket.transport.pause_reading()
+        await asyncio.sleep(0.05)
+        socket.transport.abort()
     elif name == "flood":  # ready-made frames, because the library's own sending would be what is measured
         frame = struct.pack("<BBhhH", 0x82, 106, 106, 1, 100) + bytes(100)
         for _ in range(int(argument) // 1000):
