@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/render/Screen.h"
+#include "services/analytics/AnalyticsClient.h"
 #include "services/bridges/ALiManager.h"
 #include "services/bridges/ByteDanceManager.h"
 
@@ -48,6 +49,11 @@ Value IntegerToString(Arguments arguments) {
     const auto base = static_cast<int>(Clamp<std::int64_t>(arguments.at(1).AsInteger(), 2, 36));
     return std::string(digits.data(),
                        std::to_chars(digits.begin(), digits.end(), arguments.at(0).AsInteger(), base).ptr);
+}
+
+/// The only one is the device's id, of 16 hexadecimal digits.
+Value SecureSetting(Arguments arguments) {
+    return arguments.at(1) == Value("android_id") ? services::AnalyticsClient::DeviceId().substr(0, 16) : Value();
 }
 
 Value RefuseToInstall(Arguments) {
@@ -89,6 +95,8 @@ const std::map<std::string, Method>& Methods() {
         {"android.app.Activity.installApk", RefuseToInstall},
         {"android.app.Activity.getPackageManager", [](Arguments) { return Make("PackageManager"); }},
         {"android.app.Activity.getApplication", [](Arguments) { return Make("Application"); }},
+        {"android.app.Activity.getContentResolver", [](Arguments) { return Make("ContentResolver"); }},
+        {"android.provider.Settings$Secure.getString", SecureSetting},
         {"PackageManager.getInstalledPackages", [](Arguments) { return Make("PackageList"); }},
         {"PackageManager.getLaunchIntentForPackage", [](Arguments) { return Value(); }},
         {"PackageList.size", [](Arguments) { return Value(1); }},

@@ -159,8 +159,8 @@ TEST_F(Backend, ScriptsDriveEveryOperationOverSignedRequests) {
 
 TEST_F(Backend, RefusalsAndBrokenRepliesAreFailures) {
     LogIn();
-    for (const std::string body : {R"({"code":3,"msg":"no"})", R"( {"msg":"no","code":3})", "", R"({"code":0,"da)",
-                                   "<html>", R"({"code":0,"data":"text"})", "[]", "null"}) {
+    for (const std::string body : {R"({"code":3,"msg":"no"})", R"( {"msg":"no","code":3})", R"({"msg":[],"code":3})",
+                                   "", R"({"code":0,"da)", "<html>", R"({"code":0,"data":"text"})", "[]", "null"}) {
         Answer("/*", body);
         EXPECT_EQ(Do("Manager:ConfirmPurchase('o')"), "fail |confirmPay|o|" + body);
         EXPECT_EQ(Do("Manager:QueryProducts() Manager:GetShareContent(0)"), "fail |queryShop||") << body;
@@ -220,6 +220,16 @@ TEST_F(Backend, ARequestThatCannotBeMadeOrFinishedIsAnsweredOnce) {
     untrusted.On("/*", HttpReply{.body = "{}"});
     Set("BackendBaseUrl", untrusted.Url());
     EXPECT_THAT(Do("Manager:ConfirmPurchase('o')"), testing::MatchesRegex("fail .*certificate.*"));
+}
+
+TEST_F(Backend, AScriptThatAlwaysTriesAgainDoesNotHoldUpQuitting) {
+    server.On("/*", HttpReply{.silent = true});
+    Do("tries = 0 Manager:SetCommonResultListenerCallBack(nil, function() tries = tries + 1 Manager:QueryProducts() "
+       "end)");
+    lua->DoString("Manager:QueryProducts()");
+    The<Scene>().Find("HttpRestful")->MoveFirst();
+    Restart();
+    EXPECT_LE(lua->Global("tries").AsInteger(), 1);
 }
 
 TEST_F(Backend, AnAdCallsTheSlotOfItsOutcome) {

@@ -1,5 +1,6 @@
 #include "app/DesktopAndroid.h"
 #include "host/base/ProjectSetting.h"
+#include "host/util/MiscUtils.h"
 #include "services/ServicesFixture.h"
 #include "support/ScriptedAndroid.h"
 
@@ -130,6 +131,7 @@ TEST_F(Bridges, TheDesktopRefusesLoginsPaymentsAndShares) {
     Step();
     EXPECT_EQ(ReplaceAll(TakeReplies(), "This is not available on this device", "no"),
               "fail wechat|login||no, fail qq|share||no, unpaid alipay|pay||no, token1 phone|login||no");
+    EXPECT_THAT(host::MiscUtils::GetAndroidId(), testing::MatchesRegex("[0-9a-f]{16}"));
 }
 
 }  // namespace

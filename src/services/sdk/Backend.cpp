@@ -8,6 +8,17 @@ namespace services::Corvane {
 
 using namespace engine;
 
+namespace {
+
+/// A refusal is one whatever its other members hold.
+struct BareEnvelope {
+    static void Fields(auto& self, auto visit) { visit("code", self.code); }
+
+    int code = 0;
+};
+
+}  // namespace
+
 Promise<Reply> PostToBackend(std::string_view path, const Value& body) {
     Promise<Reply> reply;
     HttpRestful::Instance().Post(HttpRestful::BackendUrl(path), ToJson(body),
@@ -18,8 +29,12 @@ Promise<Reply> PostToBackend(std::string_view path, const Value& body) {
 }
 
 std::optional<int> CodeOf(const std::string& text) {
-    const auto envelope = ReadEnvelope<Value>(text);
+    const auto envelope = TryRead<BareEnvelope>(text);
     return envelope ? std::optional(envelope->code) : std::nullopt;
+}
+
+bool IsAccepted(const Reply& reply) {
+    return reply.delivered && CodeOf(reply.text).value_or(0) == 0;
 }
 
 void PrintLine(std::string_view line) {

@@ -21,17 +21,24 @@ engine::Promise<Reply> PostToBackend(std::string_view path, const engine::Value&
 
 /// The `code` of an envelope (0 when it has none); nothing for a text that is no envelope.
 std::optional<int> CodeOf(const std::string& text);
+/// Delivered and no refusal, which needs no envelope.
+bool IsAccepted(const Reply& reply);
 
-/// Nothing when the text is not an envelope around a `T`.
-template <class T>
-std::optional<FalqenResp<T>> ReadEnvelope(const std::string& text) {
-    std::optional<FalqenResp<T>> envelope;
+/// Nothing when the text is not the JSON of such a record.
+template <class Record>
+std::optional<Record> TryRead(const std::string& text) {
+    std::optional<Record> record;
     try {
-        engine::ReadRecord(envelope, engine::TryParseJson(text).value_or(engine::Value()));
+        engine::ReadRecord(record, engine::TryParseJson(text).value_or(engine::Value()));
     } catch (const engine::Error&) {
         return std::nullopt;
     }
-    return envelope;
+    return record;
+}
+
+template <class T>
+std::optional<FalqenResp<T>> ReadEnvelope(const std::string& text) {
+    return TryRead<FalqenResp<T>>(text);
 }
 
 /// The payload of a reply that was delivered, well-formed and no refusal.

@@ -97,7 +97,7 @@ void Core::TrackLogin(const Value& scene, const std::string& channel) {
 Task<OperationResult> Core::SaveUserData(std::string data) {
     const ValueMap body{{"userId", The<Information>().UID}, {"data", data}, {"dataQm", 1}};
     const Reply reply = co_await PostToBackend("/default/gameV2/reqSaveUser", body);
-    co_return reply.delivered&& CodeOf(reply.text).value_or(0) == 0 ? Success(reply.text) : Failure(reply.text);
+    co_return IsAccepted(reply) ? Success(reply.text) : Failure(reply.text);
 }
 
 Task<OperationResult> AdTracking::ReportAction(Action action) {

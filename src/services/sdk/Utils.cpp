@@ -21,7 +21,7 @@ std::string Utils::GetMD5Hash(std::string_view input) {
 Task<std::string> Utils::GetServerUUID() {
     const ValueMap body{{"appid", The<Information>().AppId}};
     const Reply reply = co_await PostToBackend("/game/wechat", body);
-    co_return reply.delivered&& CodeOf(reply.text).value_or(0) == 0 ? reply.text : "";
+    co_return IsAccepted(reply) ? reply.text : "";
 }
 
 Task<GetShareContentResult> Utils::GetShareContent() {
