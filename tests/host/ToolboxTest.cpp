@@ -53,10 +53,12 @@ TEST_F(Toolbox, ConversionsAnswerTheScripts) {
     for (const auto& [code, expected] : cases)
         EXPECT_EQ(Evaluate(*lua, fmt::format("return {}", code)), expected) << code;
 
-    for (const char* code : {"F.ConvertStrToInt10('')", "F.ConvertStrToInt10('100000000')",
-                             "F.UnicodeToString('u12ux')", "F.CreateByteArr(-1)", "F.CreateByteArr(2^31 - 1)",
-                             "F.LoadTextureFromBytes('junk', 1, 1)", "Xml('<a>')", "Xml('<a/><b/>')", "Xml('<a/>x')",
-                             "Xml('')", "Xml('<a b=\"1\" b=\"2\"/>')", "Xml(('<a>'):rep(1e5) .. ('</a>'):rep(1e5))"})
+    for (const char* code :
+         {"F.ConvertStrToInt10('')", "F.ConvertStrToInt10('100000000')", "F.UnicodeToString('u12ux')",
+          "F.CreateByteArr(-1)", "F.CreateByteArr(2^31 - 1)", "F.LoadTextureFromBytes('junk', 1, 1)", "Xml('<a>')",
+          "Xml('<a/><b/>')", "Xml('<a/>x')", "Xml('')", "Xml('<a>R&D</a>')", "Xml('<a b=\"&nbsp;\"/>')",
+          "Xml('<a b=\"<\"/>')", "Xml('<a>x&#0;y</a>')", "Xml('<a/>\\0<b/>')", "Xml('<a b=\"1\" b=\"2\"/>')",
+          "Xml(('<a>'):rep(1e5) .. ('</a>'):rep(1e5))"})
         EXPECT_THAT([&] { lua->DoString(code); }, FailsWith("CLuaFunction.")) << code;
 }
 
@@ -69,7 +71,7 @@ TEST_F(Toolbox, XmlBecomesALuaTable) {
 
     const std::pair<const char*, const char*> values[] = {
         {"&quot;, os.exit(), &quot;", "\", os.exit(), \""},
-        {"a&#10;b", "a\nb"},
+        {"a&#10;b&#x53A8;&amp;lt;", "a\nb厨&lt;"},
         {R"(\n\\\&quot;\65\x41\u{41})", "\n\\\"AAA"},
         {R"(C:\games\256\x4\u{D800}\)", R"(C:\games\256\x4\u{D800}\)"},
     };
@@ -217,6 +219,11 @@ TEST_F(Misc, FilesAreCopiedLoggedAndSaved) {
     MiscUtils::CopyDirectory(source, scratch / "to", false, false, "*t*");
     EXPECT_EQ(ReadFile(scratch / "to/" + source + "/a.txt") + ReadFile(scratch / "to/b.txt"), "newold");
     EXPECT_FALSE(FileExists(scratch / "to/c.meta") || FileExists(scratch / "to/d.bin"));
+    for (const auto& [from, to] : {std::pair(source, source + "/"), {source, scratch.Path()}, {source + "s", source}})
+        EXPECT_THROW(MiscUtils::CopyDirectory(from, to, true, true, "*"), Error);
+    EXPECT_TRUE(FileExists(twice));
+    MiscUtils::CopyDirectory(source, scratch / "to", false, true, "*.txt");
+    EXPECT_EQ(ReadFile(scratch / "to/b.txt"), "new");
 
     LogUtils::LogToFile("first", "its trace", LogLevel::Exception);
     LogUtils::LogToFile("ignored", "", LogLevel::Warning);

@@ -189,7 +189,8 @@ TEST_F(Host, TheWebAssetManagerStartsOnlyWithEveryScriptBundle) {
         site.On("/" + name, HttpReply{.body = Bundle::Write(name, {{path, bytes}})});
     };
     serve("StreamingAssets.txt", "AssetBundleManifest.json",
-          R"({"type": "BundleManifest", "bundles": [{"name": "one", "dependencies": ["art"]}]})");
+          R"({"type": "BundleManifest", "bundles": [{"name": "one", "dependencies": ["art"]},
+                                                     {"name": "art", "dependencies": ["base"]}]})");
     site.On("/AssetRelateData.txt", HttpReply{.body = "lua/a.txt|one\nlua/b.txt|two\nart.txt|art"});
     serve("one", "lua/a.txt", "A");
     serve("art", "art.txt", "art");
@@ -208,12 +209,13 @@ TEST_F(Host, TheWebAssetManagerStartsOnlyWithEveryScriptBundle) {
     EXPECT_EQ(starts, 1);
 
     driver::Step();
+    serve("base", "base.txt", "");
     std::string served;
     for (const char* path : {"lua/b.txt", "art.txt"})
         WebglAssetManager::GetAsset(path, nullptr,
                                     [&](auto asset) { served += static_cast<TextAsset&>(*asset).bytes; });
-    driver::Step();
-    EXPECT_EQ(served, "Bart");
+    EXPECT_EQ(served, "B") << "the art has arrived, but not what it depends on";
+    EXPECT_TRUE(RunUntil([&] { return served == "Bart"; }));
     EXPECT_THAT([] { WebglAssetManager::GetAsset("other", nullptr, nullptr); }, FailsWith("No bundle holds other"));
 }
 

@@ -120,15 +120,15 @@ void WebglAssetManager::GetAsset(const std::string& url, const TypeInfo* type, C
         throw Error("No bundle holds {}", url);
     const std::string name = home->second;
     const DownTaskParams request{url, type, std::move(callback)};
+    const auto dependencies =
+        state.gameManifest ? state.gameManifest->AllDependencies(name) : std::vector<std::string>();
 
     if (const auto pending = state.m_dicDownData.find(name); pending != state.m_dicDownData.end()) {
         if (request.callBack)
             pending->second.downAssetList.push_back(request);
-    } else if (const std::shared_ptr<Bundle> arrived = GetLuaBundle(url)) {
+    } else if (const std::shared_ptr<Bundle> arrived = GetLuaBundle(url); arrived && state.HaveArrived(dependencies)) {
         Serve(*arrived, request);
     } else {
-        const auto dependencies =
-            state.gameManifest ? state.gameManifest->AllDependencies(name) : std::vector<std::string>();
         state.m_dicDownData[name] = {{request}, dependencies};
         for (const std::string& dependency : dependencies)
             state.m_WebglAssetManager->StartRoutine(FetchBundle(dependency));

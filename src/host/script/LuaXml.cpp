@@ -16,6 +16,10 @@ using namespace engine;
 /// An element is two tables, and Lua reads them 200 deep.
 constexpr int MaxLevel = 90;
 
+bool IsCodePoint(unsigned code) {
+    return code < 0xD800 || (code >= 0xE000 && code < 0x110000);
+}
+
 /// The length of the complete Lua escape at the start of the text; 0 when its backslash begins none.
 std::size_t EscapeLength(std::string_view text) {
     if (text.size() < 2)
@@ -28,7 +32,7 @@ std::size_t EscapeLength(std::string_view text) {
         const std::size_t end = text.find_first_not_of("0123456789abcdefABCDEF", 3);
         const bool closed = end != std::string_view::npos && text[end] == '}';
         const unsigned code = closed ? ParseNumber<unsigned>(text.substr(3, end - 3), 16).value_or(~0u) : ~0u;
-        return code < 0xD800 || (code >= 0xE000 && code < 0x110000) ? end + 1 : 0;
+        return IsCodePoint(code) ? end + 1 : 0;
     }
     const std::string_view digits =
         text.substr(1, std::min<std::size_t>(text.substr(1, 3).find_first_not_of("0123456789"), 3));
@@ -94,14 +98,51 @@ void WriteNode(std::string& out, const pugi::xml_node& node, int level) {
     out += fmt::format("{}InnerText = {},\n", tabs, Quote(innerText));
 }
 
+/// `name` is what stands between "&" and ";".
+bool IsReference(std::string_view name) {
+    if (!name.starts_with('#'))
+        return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+    const bool hex = name.starts_with("#x");
+    const unsigned code = ParseNumber<unsigned>(name.substr(hex ? 2 : 1), hex ? 16 : 10).value_or(0);
+    return code > 0 && IsCodePoint(code);
+}
+
+/// Finds the stray "&" and "<" that the parser lets pass, in a document whose references have not been replaced.
+struct StrayMarkup final : pugi::xml_tree_walker {
+    static void Check(std::string_view text) {
+        for (std::size_t at; (at = text.find_first_of("&<")) != std::string_view::npos; text.remove_prefix(at + 1)) {
+            const std::size_t end = text.find(';', at);
+            if (text[at] == '<' || end == std::string_view::npos || !IsReference(text.substr(at + 1, end - at - 1)))
+                throw Error("The XML has a stray \"{}\"", text[at]);
+        }
+    }
+
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_pcdata)
+            Check(node.value());
+        for (const pugi::xml_attribute& attribute : node.attributes())
+            Check(attribute.value());
+        return true;
+    }
+};
+
+pugi::xml_document Parse(std::string_view xml, unsigned options) {
+    if (xml.find('\0') != std::string_view::npos)  // the parser would take it for the end
+        throw Error("The XML holds a zero byte");
+    pugi::xml_document document;
+    if (const auto result = document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8); !result)
+        throw Error("The XML is malformed at byte {}: {}", result.offset, result.description());
+    return document;
+}
+
 }  // namespace
 
 std::string LuaXml::ToLuaText(std::string_view xml) {
     // As a fragment, so that text beside the root is seen instead of dropped.
     constexpr unsigned Options = pugi::parse_default | pugi::parse_pi | pugi::parse_comments | pugi::parse_fragment;
-    pugi::xml_document document;
-    if (const auto result = document.load_buffer(xml.data(), xml.size(), Options, pugi::encoding_utf8); !result)
-        throw Error("The XML is malformed at byte {}: {}", result.offset, result.description());
+    StrayMarkup check;
+    Parse(xml, Options & ~pugi::parse_escapes).traverse(check);
+    const pugi::xml_document document = Parse(xml, Options);
     const auto isContent = [](const pugi::xml_node& node) {
         return node.type() != pugi::node_comment && node.type() != pugi::node_pi;
     };

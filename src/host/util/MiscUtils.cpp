@@ -8,6 +8,7 @@
 #include "engine/core/Utf16.h"
 #include "engine/crypto/Crypto.h"
 #include "host/util/LogUtils.h"
+#include "host/util/Utils.h"
 #include "host/util/WaitForUtils.h"
 
 namespace host {
@@ -136,7 +137,7 @@ std::string MiscUtils::DecodeBase64(Encoding encoding, std::string_view text) {
     if (bytes.empty())
         return std::string(text);
     if (encoding == Encoding::Utf8)
-        return ToUtf8(ToUtf32(bytes));
+        return Utils::ByteToString(bytes);
     std::u16string units;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
         units += static_cast<char16_t>((bytes[i] & 0xFF) | (bytes[i + 1] & 0xFF) << 8);

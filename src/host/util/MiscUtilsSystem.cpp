@@ -28,10 +28,13 @@ MiscUtils::MaybeText MiscUtils::GetMD5HashFromFile(const std::string& fileName) 
 
 void MiscUtils::CopyDirectory(const std::string& source, const std::string& target, bool isDeleteExist, bool isReplace,
                               const std::string& searchPattern) {
-    if (source.empty() || target.empty())
-        throw Error("A folder to copy from or to needs a name");
-    if (isReplace)
+    if (!fs::is_directory(source) || target.empty())
+        throw Error("\"{}\" cannot be copied to \"{}\"", source, target);
+    if (isReplace && fs::exists(target)) {
+        if (*fs::relative(source, target).begin() != "..")
+            throw Error("Replacing {} would delete its source", target);
         fs::remove_all(target);
+    }
 
     // Listed first, because the target may lie inside the source.
     const std::vector<fs::directory_entry> entries{fs::recursive_directory_iterator(source), {}};
