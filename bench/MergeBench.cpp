@@ -62,7 +62,8 @@ void OpenMergeForm(benchmark::State& state) {
 }
 BENCHMARK(OpenMergeForm);
 
-/// Also reads the templates and decodes the atlases, as the first opening does.
+/// Also reads the templates and decodes the atlases, as the first opening does. Where page faults are slow, the time
+/// depends above all on whether the allocator has to get the memory for the pixels from the system.
 void OpenMergeFormFirstTime(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -28,12 +29,28 @@ std::vector<Color32> Flipped(const Color32* pixels, Vec2i size) {
     return flipped;
 }
 
-std::vector<Color32> DecodePixels(std::string_view file, Vec2i& size) {
+std::vector<Color32> DecodePng(std::string_view file, Vec2i& size) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const ScopeExit release([&image] { png_image_free(&image); });
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        throw Error("the image is damaged");
+    size = CheckedSize(static_cast<int>(image.width), static_cast<int>(image.height));
+    image.format = PNG_FORMAT_RGBA;
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+
+    std::vector<Color32> pixels(static_cast<std::size_t>(size.x) * size.y);
+    const int bottomUp = -size.x * Channels;
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), bottomUp, nullptr))
+        throw Error("the image is damaged");
+    return pixels;
+}
+
+std::vector<Color32> DecodeJpeg(std::string_view file, Vec2i& size) {
     const auto* bytes = reinterpret_cast<const stbi_uc*>(file.data());
     const int length = static_cast<int>(std::min<std::size_t>(file.size(), INT_MAX));
-    const bool known = file.starts_with("\x89PNG") || file.starts_with("\xFF\xD8");
-    if (!known || !stbi_info_from_memory(bytes, length, &size.x, &size.y, nullptr))
-        throw Error("not a PNG or JPEG image");
+    if (!stbi_info_from_memory(bytes, length, &size.x, &size.y, nullptr))
+        throw Error("the image is damaged");
     CheckedSize(size.x, size.y);
 
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
@@ -41,6 +58,14 @@ std::vector<Color32> DecodePixels(std::string_view file, Vec2i& size) {
     if (!pixels)
         throw Error("the image is damaged");
     return Flipped(reinterpret_cast<const Color32*>(pixels.get()), size);
+}
+
+std::vector<Color32> DecodePixels(std::string_view file, Vec2i& size) {
+    if (file.starts_with("\x89PNG"))
+        return DecodePng(file, size);
+    if (file.starts_with("\xFF\xD8"))
+        return DecodeJpeg(file, size);
+    throw Error("not a PNG or JPEG image");
 }
 
 void AppendTo(void* file, void* bytes, int count) {

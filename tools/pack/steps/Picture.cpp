@@ -5,8 +5,8 @@
 
 #include <freetype/freetype.h>
 #include <ft2build.h>
+#include <png.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Process.h"
@@ -54,13 +54,18 @@ Picture DrawEmoji(char32_t emoji) {
 }
 
 std::string ToPng(const Picture& picture) {
-    std::string png;
-    const auto append = [](void* out, void* bytes, int count) {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), count);
-    };
-    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 4, picture.pixels.data(), 0))
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.format = PNG_FORMAT_RGBA;
+    // Leaves the rows unfiltered. Undoing the filters would be most of the decoding, and flat art gains little by them.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    std::size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::string png(size, '\0');
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, picture.pixels.data(), 0, nullptr))
         throw Error("Cannot encode an atlas");
-    return png;
+    return png.substr(0, size);
 }
 
 }  // namespace pack
