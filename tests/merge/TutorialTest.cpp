@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/ui/EventSystem.h"
 #include "merge/MergeWorld.h"
 #include "merge/tutorial/MergeConfigurableTutorial.h"
@@ -92,6 +94,20 @@ TEST_F(MergeTutorial, AnOrderStepPointsAtTheButtonAndTheNextWaitsForTheSubmissio
     EXPECT_TRUE(IsFingerOn(At(4)));
 }
 
+TEST_F(MergeTutorial, AnOrderUndoneBehindTheMaskGivesTheBoardBack) {
+    Start(R"({"type": "CompleteOrder"})");
+    game->Grid()->SetCell({1, 0}, 2);
+    Step(2);
+    game->Grid()->SetCell({1, 0}, 1);
+    Step(2);
+    EXPECT_TRUE(ShowsNothing());
+    Drag(At(1), At(3));
+    Run(0.3s);
+    EXPECT_TRUE(IsFingerOn("BtnAccomplish") && IsShown("Mask"));
+    Tap("BtnAccomplish");
+    EXPECT_FALSE(tutorial->IsRunning());
+}
+
 TEST_F(MergeTutorial, TheSecondOrderJumpsToTheFifthStepIfThereIsOne) {
     for (const auto& [count, first, expected] : {std::tuple(6, 99, 4), {6, -3, 4}, {4, 99, 3}, {4, -3, 0}}) {
         Start(Join(std::vector<std::string>(count, TapProducer), ","), first);
@@ -131,7 +147,80 @@ TEST_F(ShippedMergeGame, NoStrayDropSpoilsTheFirstStep) {
     EXPECT_EQ(Board(), start);
 }
 
+/// A board as mere counts, since any free item can reach any twin. Boxes stay shut, so it offers no more than the real
+/// one.
+struct Stock {
+    explicit Stock(const MergeGrid& grid) : free(grid.MaterialTypeCount()), locked(free) {
+        for (int key = 0; key < grid.CellCount(); ++key) {
+            const Cell cell = CellOfKey(key, grid.Columns());
+            if (grid.GetCell(cell) == MergeGrid::Empty)
+                room += !grid.BlocksMaterialDrag(cell);
+            else if (!grid.IsCellBox(cell))
+                ++(grid.IsCellLocked(cell) ? locked : free)[grid.GetCell(cell)];
+        }
+    }
+
+    bool operator<(const Stock& other) const {
+        return std::tie(free, locked, room) < std::tie(other.free, other.locked, other.room);
+    }
+
+    std::vector<int> free, locked;
+    int room = 0;
+};
+
+/// Every stock in which the order can end up served, over all draws. The player works toward the highest missing item,
+/// merges whenever possible, and prefers a locked twin. Throws if a draw leaves no move.
+std::set<Stock> Serve(std::set<Stock> open, const MergeGameConfig& config, const MergeOrderDefinition& order,
+                      int producer) {
+    const std::span<const int> draws = config.GetProducibleTypes(producer);
+    std::set<Stock> seen, served;
+    while (!open.empty()) {
+        Stock stock = open.extract(open.begin()).value();
+        if (!seen.insert(stock).second)
+            continue;
+        int goal = -1;
+        for (const int type : order.materials)
+            goal = std::max(goal, stock.free[type - 1] == 0 ? type - 1 : -1);
+        int index = draws.front() - 1;
+        while (index < goal && (stock.free[index] == 0 || stock.free[index] + stock.locked[index] < 2))
+            ++index;
+
+        if (goal < 0) {
+            for (const int type : order.materials) {
+                --stock.free[type - 1];
+                ++stock.room;
+            }
+            served.insert(stock);
+        } else if (index < goal) {
+            --stock.free[index];
+            --(stock.locked[index] > 0 ? stock.locked : stock.free)[index];
+            ++stock.free[config.TryGetMergeResult(index, index).value()];
+            ++stock.room;
+            open.insert(stock);
+        } else if (stock.room-- > 0 && stock.free[producer] + stock.locked[producer] > 0) {
+            for (const int type : draws) {
+                Stock drawn = stock;
+                ++drawn.free[type - 1];
+                open.insert(drawn);
+            }
+        } else {
+            throw Error("Nothing can be merged or produced on the way to type {}", goal + 1);
+        }
+    }
+    return served;
+}
+
 TEST_F(ShippedMergeGame, BothOrdersCanBeFilledWhateverTheProducersDraw) {
+    constexpr int Basket = 12, Tree = 13;
+    Prepare();
+    MergeGrid grid(game->config);
+    grid.FillRandom();
+    ASSERT_TRUE(grid.TryMerge({2, 4}, {3, 4}));
+    const std::set<Stock> afterFirst = Serve({Stock(grid)}, *game->config, orders->inspectorPreset0, Basket);
+    EXPECT_FALSE(Serve(afterFirst, *game->config, orders->inspectorPreset1, Tree).empty());
+}
+
+TEST_F(ShippedMergeGame, ASimplePlayerFillsBothOrdersOnTheRealBoard) {
     Prepare();
     for (int seed = 0; seed < 100; ++seed) {
         MergeGrid grid(game->config, seed);

@@ -49,11 +49,15 @@ void TutorialStepExecutor::Execute(const Step& step, bool forceNoDelay) {
 void TutorialStepExecutor::Cleanup() {
     _delayCo.Stop();
     UnhookUI();
+    HideFingerAndMask();
+    _tutorial.HideStepTalkUI();
+}
+
+void TutorialStepExecutor::HideFingerAndMask() const {
     if (_finger)
         _finger->Hide();
     if (_mask)
         _mask->Hide();
-    _tutorial.HideStepTalkUI();
 }
 
 void TutorialStepExecutor::ExecuteMergeStep(const Step& step, float delay) {
@@ -112,10 +116,8 @@ void TutorialStepExecutor::OnOrderCompleted(int slot, Ref<MergeOrdersView> order
     const Ref<Node> button = row ? row->GetAccomplishButtonRect() : nullptr;
     if (!button || !button->IsActive())
         return;
-    if (_mask)
-        _mask->SetTarget(button);
-    HookUI(*button);
-    PointAndArm(button);
+    _delayCo.Stop();
+    _delayCo = _tutorial.StartRoutine(PointToButtonWhileShown(button));
 }
 
 bool TutorialStepExecutor::IsMergeTargetsValid(Cell a, Cell b) const {
@@ -161,6 +163,21 @@ Routine TutorialStepExecutor::WaitAndPointToUI(std::string name, float delay) {
     if (delay > 0)
         co_await RealSeconds(delay);
     PointAndArm(target);
+}
+
+// A drag that began before the mask came up can still undo the order. The mask must then give the board back.
+Routine TutorialStepExecutor::PointToButtonWhileShown(Ref<Node> button) {
+    while (button) {
+        if (_mask)
+            _mask->SetTarget(button);
+        HookUI(*button);
+        PointAndArm(button);
+        while (button && button->IsActive())
+            co_await NextFrame();
+        HideFingerAndMask();
+        while (button && !button->IsActive())
+            co_await NextFrame();
+    }
 }
 
 void TutorialStepExecutor::HookUI(const Node& target) {

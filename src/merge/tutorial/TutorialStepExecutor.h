@@ -44,7 +44,7 @@ public:
     void Execute(const Step& step, bool forceNoDelay);
     /// Takes down the presentation and the hook, and stops whatever still waits to put them up.
     void Cleanup();
-    /// Points at the accomplish button of that slot.
+    /// Points at the accomplish button of that slot, whenever it is shown.
     void OnOrderCompleted(int slot, engine::Ref<MergeOrdersView> ordersView);
     /// Whether both cells are on the board and hold an item.
     bool IsMergeTargetsValid(Cell a, Cell b) const;
@@ -64,6 +64,8 @@ private:
     engine::Routine DelayedShowFinger(float delay, std::function<void()> show);
     engine::Routine WaitAndPointToCell(Cell cell, float delay);
     engine::Routine WaitAndPointToUI(std::string name, float delay);
+    engine::Routine PointToButtonWhileShown(NodeRef button);
+    void HideFingerAndMask() const;
 
     void HookUI(const engine::Node& target);
     void UnhookUI();
