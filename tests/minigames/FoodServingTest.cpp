@@ -86,11 +86,13 @@ TEST_F(FoodServing, TheWinWaitsForTheLastFoodWhichAPauseHoldsInTheAir) {
 TEST_F(FoodServing, ANewLevelRemovesTheFoodInTheAir) {
     Lay({{"Cat", "corn", 1}}, {{"corn"}}, 1);
     TapStack(0);
-    game->Pause();
     Start(0);
     EXPECT_FALSE(view->Find("fly_food"));
     Run(2s);
-    EXPECT_THAT(reports, IsEmpty());
+    TapStack(0);
+    EXPECT_THAT(reports, IsEmpty()) << "the old food must not land in place of the new";
+    Run(0.4s);
+    EXPECT_THAT(reports, ElementsAre("won 0"));
 }
 
 TEST_F(FoodServing, ACustomerGoesThroughAllMoods) {

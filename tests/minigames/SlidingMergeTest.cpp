@@ -98,6 +98,18 @@ TEST_F(SlidingMerge, ABounceOvershootsAndAPauseOrASecondFingerStrandsNoCell) {
     EXPECT_EQ(Rows(), ".12./3...");
 }
 
+TEST_F(SlidingMerge, AViewThatWasHiddenTakesNoMoveUntilItIsResumed) {
+    Lay({"11"}, R"("TargetLevel": 2)");
+    view->SetActive(false);
+    view->SetActive(true);
+    Step();
+    player::Slide(*view, "00-10");
+    EXPECT_EQ(Rows(), "11../....");
+    game->Resume();
+    player::Slide(*view, "00-10");
+    EXPECT_THAT(reports, ElementsAre("won 0"));
+}
+
 TEST_F(SlidingMerge, EachTargetEndsTheLevelWithItsLastMove) {
     const struct {
         std::string target, moves, last, result;

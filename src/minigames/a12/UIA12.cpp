@@ -140,6 +140,11 @@ Ref<UITimeCounter> UIA12::FindCounter() const {
     return FindWidget<UITimeCounter>(Owner(), {"UITimeCouter", "UITimeCounter"});
 }
 
+void UIA12::OnEnable() {
+    if (IsPaused())  // a grid forgets its pause when it is hidden, and would make merges that nobody counts
+        OnPaused();
+}
+
 void UIA12::OnPaused() {
     if (_currentCellContainer)
         _currentCellContainer->PauseInteraction();

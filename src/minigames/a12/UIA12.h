@@ -16,6 +16,8 @@ public:
     /// For authoring: starts a random level and logs its outcome.
     void TestInit();
 
+    void OnEnable() override;
+
     std::shared_ptr<A12Config> Config;
 
 private:
