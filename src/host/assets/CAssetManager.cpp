@@ -7,6 +7,7 @@
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/TypeBuilder.h"
 #include "framework/resources/Resources.h"
 #include "host/assets/AssetMap.h"
 #include "host/assets/BundleShelf.h"
