@@ -12,9 +12,11 @@
 #include "app/Modules.h"
 #include "binding/LuaState.h"
 #include "engine/assets/Bundle.h"
+#include "engine/core/Json.h"
 #include "engine/core/Logger.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "framework/formats/Compression.h"
 #include "framework/formats/VersionList.h"
@@ -120,13 +122,39 @@ std::map<std::string, Reader> Readers() {
         {"xml", {ReadXml, R"(<a b="\65&quot;\u{41}"><!--c--><d>e\z</d><![CDATA[f]]><?g h?></a>)"}},
         {"rich-text",
          {ReadRichText,
-          "<color=#f00><size=30>字 <a href=x><u>link</u></a></size></color><quad size=9 width=1/>"
-          "<icon name=a size=20 frame=2/>\n😀"}},
+          "<color=#f00><size=30>字 <a=x><uline=color=#00f>link</uline></a></size></color><quad size=9 width=1/>"
+          "<#a/b^3^0.5>\n😀"}},
         {"frames",
          {ReadFrame, services::framing::EncodeFrame(std::string("\2\0hi12345678\1\0\0\0x", 17), 7).substr(2)}},
         {"replies",
          {ReadReply, R"({"code":0,"msg":"","data":[{"productId":"a","price":1,"itemList":[{"itemNum":2}]}]})"}},
     };
+}
+
+/// A scene for each component, in which every field that takes a plain value has one for the fuzzer to change.
+void WriteSceneExamples() {
+    for (const auto& [name, type] : The<TypeRegistry>().All()) {
+        const auto sceneWith = [&name = name](const ValueMap& fields) {
+            return fmt::format(
+                R"({{"name": "a", "components": {{"Canvas": {{}}}}, "children": [{{"name": "b", "size": [90, 50],
+                "components": {{"Text": {{"text": "ab c"}}, "{}#2": {}}}, "children": [{{"name": "c", "size": 9}}]}}]}})",
+                name, ToJson(fields));
+        };
+        ValueMap fields;
+        for (const TypeInfo* level = type; level && type->isComponent; level = level->base) {
+            for (const auto& field : level->fields) {
+                for (const Value& candidate : ValueList{12.5, 12, 1, true, "c", ValueList{1, 1, 1, 1}}) {
+                    MemorySource files;
+                    files.Put("scene.json", sceneWith({{std::string(field->name), candidate}}));
+                    if (Guarded(nullptr, [&] { files.Find("scene.json"); })) {
+                        fields.Set(field->name, candidate);
+                        break;
+                    }
+                }
+            }
+        }
+        std::ofstream(fmt::format("scene/{}", name)) << sceneWith(fields);
+    }
 }
 
 void (*chosen)(Bytes) = nullptr;
@@ -148,6 +176,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new Engine({.dataFolder = std::filesystem::absolute("data")});
     The<Logger>().printing = false;
     app::RegisterModules();
+    if (chosen == ReadScene)
+        WriteSceneExamples();
     return 0;
 }
 

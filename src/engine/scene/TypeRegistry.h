@@ -26,6 +26,8 @@ public:
         return found == _types.end() ? nullptr : found->second;
     }
 
+    const auto& All() const { return _types; }
+
 private:
     std::unordered_map<std::string_view, const TypeInfo*> _types;
 };
