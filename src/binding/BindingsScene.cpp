@@ -1,5 +1,6 @@
 #include "binding/Class.h"
 #include "binding/Module.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -73,6 +74,15 @@ void BindPhysics(LuaState& lua) {
         .ReadOnly<&RaycastHit::distance>("distance");
 }
 
+void BindAnimation(LuaState& lua) {
+    Class<AnimationEvent>(lua, "AnimationEvent")
+        .ReadOnly<&AnimationEvent::time>("time")
+        .ReadOnly<&AnimationEvent::name>("name")
+        .ReadOnly<&AnimationEvent::intParameter>("intParameter")
+        .ReadOnly<&AnimationEvent::floatParameter>("floatParameter")
+        .ReadOnly<&AnimationEvent::stringParameter>("stringParameter");
+}
+
 void BindTween(LuaState& lua) {
     Enum<Ease>(lua, "Ease");
     Class<Tween>(lua, "Tween")
@@ -94,6 +104,7 @@ void BindTween(LuaState& lua) {
 void detail::BindScene(LuaState& lua) {
     BindNode(lua);
     BindPhysics(lua);
+    BindAnimation(lua);
     BindTween(lua);
 }
 

@@ -8,6 +8,11 @@
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scenery/DebugLines.h"
+#include "engine/scenery/Light.h"
+#include "engine/scenery/MeshRenderer.h"
+#include "engine/scenery/ParticleSystem.h"
+#include "engine/scenery/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +36,8 @@ void RegisterTypes(TypeRegistry& types) {
     types.Add<TextAsset, BundleManifest>();
     types.Add<BoxCollider, BoxCollider2D, CircleCollider2D, SphereCollider, PhysicsRaycaster>();
     types.Add<Camera, Material, Sprite>();
+    types.Add<Light, Mesh, MeshFilter, MeshRenderer, SkinnedMeshRenderer, SpriteRenderer>();
+    types.Add<DebugLineRenderer, ParticleRenderer, ParticleSystem>();
     types.Add<Canvas, CanvasGroup, CanvasScaler, Graphic, Image, RawImage, RectClip, Shadow, Text>();
     types.Add<Button, EventTrigger, InputField, ScrollView, Selectable, Toggle, ToggleGroup>();
     types.Add<GridLayout, HorizontalLayout, LayoutElement, SizeFitter, VerticalLayout>();

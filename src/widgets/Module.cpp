@@ -1,6 +1,15 @@
 #include "widgets/Module.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "widgets/effects/AnimatorHelpers.h"
+#include "widgets/effects/Combiners.h"
+#include "widgets/effects/FieldOfView.h"
+#include "widgets/effects/FrameAnimation.h"
+#include "widgets/effects/MaterialDrivers.h"
+#include "widgets/effects/ParticleSimulationBudget.h"
+#include "widgets/effects/Placement.h"
+#include "widgets/effects/SlotAlphaFollowerGraphic.h"
+#include "widgets/effects/Transitions.h"
 #include "widgets/ui/CInfinityLoopComponent.h"
 #include "widgets/ui/CSetUIOrder.h"
 #include "widgets/ui/ClipProxy.h"
@@ -33,6 +42,13 @@ void RegisterTypes(engine::TypeRegistry& types) {
     types.Add<CInfinityLoopComponent, ScrollRectExtend>();
     types.Add<CSetUIOrder, RadioButton, Tab, TabGroup, UIBtnScaleEffect>();
     types.Add<ClickPassDown, Inputs, PassMouse, UIEventListener, UIPassEvent, UIPointerLongPress>();
+
+    using namespace ParticleSimulationBudget;
+    types.Add<ParticleSimulationBudgetManager, ParticleSystemController>();
+    types.Add<FrameAnimation, ParticleTransition, SlotAlphaFollowerGraphic, SpineTransition, SpriteFadeLoop>();
+    types.Add<AnimatorFrameEvent, AniSkillDone, BuffAnimation, PawnPointData, RandomPosition>();
+    types.Add<CameraView, CheckInOrOutFieldView, MusicTexture, ShadowScript, TestShadow, WallMatFade>();
+    types.Add<CombineMeshAndMaterials, CombineMeshs, CombineSkinMeshRenderAndMaterials, CombineTextures, tist>();
 }
 
 }  // namespace widgets

@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/core/Time.h"
+#include "engine/scenery/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -19,12 +20,16 @@ void ApplyTimeline(const Timeline& timeline, float time, Node& node) {
         case Color:
             if (const Ref<Graphic> graphic = node.Get<Graphic>())
                 graphic->SetColor(timeline.ColorAt(time));
+            else if (const Ref<SpriteRenderer> sprite = node.Get<SpriteRenderer>())
+                sprite->color = timeline.ColorAt(time);
             return;
         case Alpha:
             if (const Ref<CanvasGroup> group = node.Get<CanvasGroup>())
                 group->SetAlpha(value.x);
             else if (const Ref<Graphic> graphic = node.Get<Graphic>())
                 graphic->SetAlpha(value.x);
+            else if (const Ref<SpriteRenderer> sprite = node.Get<SpriteRenderer>())
+                sprite->color.a = value.x;
             return;
         case Sprite: return;
     }

@@ -25,13 +25,17 @@ public:
         bool operator==(const Vertex&) const = default;
     };
 
+    /// Triangles whose depth is written are tested against it too.
+    enum class Depth : unsigned char { Ignored, Tested, Written };
+
     /// What triangles must share to be drawn in one call.
     struct State {
         const Texture* texture = nullptr;  ///< white when there is none
         const Material* material = nullptr;
         std::optional<Rect> clip;  ///< in the pixels of the pass
         bool glyphs = false;       ///< the texture is a font's atlas
-        bool solid = false;        ///< tests and writes depth
+        Depth depth = Depth::Ignored;
+        bool shadow = false;  ///< they are flattened into the shadow that the material describes
 
         bool operator==(const State&) const = default;
     };

@@ -160,6 +160,12 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
     return onGpu;
 }
 
+void Gpu::BindData(const Texture* texture) {
+    glActiveTexture(GL_TEXTURE0 + Shaders::DataUnit);
+    Bind(texture ? *texture : _zero);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 // Premultiplied, so that filtering does not bleed the colour of transparent pixels into the edges. The mipmaps are made
 // here because a software driver takes a tenth of a second to prepare for making them.
 void Gpu::Upload(const Texture& texture, int levels) {
@@ -169,7 +175,8 @@ void Gpu::Upload(const Texture& texture, int levels) {
     for (int row = stale.x - stale.x % StripRows; row < stale.y; row += StripRows) {
         Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
         _strip.resize(size.y * width);
-        std::ranges::transform(texture.Pixels().subspan(row * width, _strip.size()), _strip.begin(), Premultiplied);
+        std::ranges::transform(texture.Pixels().subspan(row * width, _strip.size()), _strip.begin(),
+                               [&](Color32 pixel) { return texture.holdsData ? pixel : Premultiplied(pixel); });
         for (int level = 0; level < levels; ++level) {
             if (level > 0)
                 Halve(_strip, size);
@@ -242,15 +249,20 @@ void Gpu::DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale)
     const auto batches = list.Batches().subspan(pass.firstBatch, pass.batchCount);
     if (pass.clear)
         Clear(pass.target ? *pass.clear : pass.clear->WithAlpha(1));
-    if (std::ranges::any_of(batches, [](const DrawList::Batch& batch) { return batch.state.solid; }))
+    const auto usesDepth = [](const DrawList::Batch& batch) { return batch.state.depth != DrawList::Depth::Ignored; };
+    if (std::ranges::any_of(batches, usesDepth)) {
+        glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
 
     for (const DrawList::Batch& batch : batches) {
         const DrawList::State& state = batch.state;
         const Texture* texture = state.texture || !state.material ? state.texture : state.material->GetTexture().get();
         Bind(texture ? *texture : _white);
-        _shaders.Use(state, pass.worldToClip);
-        Switch(GL_DEPTH_TEST, state.solid);
+        if (const std::string_view data = _shaders.Use(state, pass.worldToClip); !data.empty())
+            BindData(state.material->GetTexture(data).get());
+        Switch(GL_DEPTH_TEST, usesDepth(batch));
+        glDepthMask(state.depth == DrawList::Depth::Written);
         Switch(GL_SCISSOR_TEST, state.clip.has_value());
         if (state.clip)
             Scissor(*state.clip, scale);

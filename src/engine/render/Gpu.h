@@ -28,6 +28,7 @@ public:
 
 private:
     GpuTexture& Bind(const Texture& texture);
+    void BindData(const Texture* texture);
     void Upload(const Texture& texture, int levels);
     unsigned FramebufferOf(const RenderTexture* texture);
     /// `scale` takes the pass's pixels to the framebuffer's.
@@ -37,6 +38,7 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     Shaders _shaders;
     Texture _white{1, 1, Color32()};
+    Texture _zero{1, 1};
     std::unique_ptr<RenderTexture> _scaled;
     std::vector<Color32> _strip;
 };

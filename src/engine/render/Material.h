@@ -16,6 +16,12 @@ inline constexpr std::string_view Default = "Default";
 /// Drains the colour, by "_GreyAmount" (1 unless set).
 inline constexpr std::string_view Grey = "Grey";
 inline constexpr std::string_view Additive = "Additive";
+/// Crumbles away as "_animation" goes from 1 to 0.
+inline constexpr std::string_view Dissolve = "Dissolve";
+/// Shows the red of the row of pixels "_MusicData" as the heights of bars.
+inline constexpr std::string_view Spectrum = "Spectrum";
+/// A mesh also throws a flat shadow, once "_ShadowProjDir" is set. docs/content.md lists its properties.
+inline constexpr std::string_view Shadowed = "Shadowed";
 }  // namespace shaders
 
 /// A shader's name and the values of its properties. A shader of an unknown name draws as the default one.

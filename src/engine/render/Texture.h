@@ -55,6 +55,8 @@ public:
 
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;
+    /// The channels are numbers for a shader, which gets them as they are, whatever the alpha.
+    bool holdsData = false;
 
 private:
     friend class Gpu;

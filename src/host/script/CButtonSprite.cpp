@@ -1,6 +1,6 @@
 #include "host/script/CButtonSprite.h"
 
-#include "engine/ui/Image.h"
+#include "engine/scenery/SpriteRenderer.h"
 #include "host/script/CLuaTableBehaviour.h"
 
 namespace host {
@@ -11,10 +11,7 @@ void CButtonSprite::Describe(TypeBuilder<CButtonSprite>& type) {
     type.Base<Component>()
         .Field("luatable", &CButtonSprite::luatable)
         .Field("normalColor", &CButtonSprite::normalColor)
-        .Field("downColor", &CButtonSprite::downColor)
-        .Message<&CButtonSprite::OnMouseDown>("OnMouseDown")
-        .Message<&CButtonSprite::OnMouseUp>("OnMouseUp")
-        .Message<&CButtonSprite::OnMouseDrag>("OnMouseDrag");
+        .Field("downColor", &CButtonSprite::downColor);
 }
 
 void CButtonSprite::OnMouseDown() {
@@ -28,8 +25,8 @@ void CButtonSprite::OnMouseUp() {
 }
 
 void CButtonSprite::Tint(Color color) {
-    if (const Ref<Image> sprite = Owner().Get<Image>())
-        sprite->SetColor(color);
+    if (const Ref<SpriteRenderer> sprite = Owner().Get<SpriteRenderer>())
+        sprite->color = color;
 }
 
 void CButtonSprite::Tell(std::string_view function) {

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/scene/Component.h"
+#include "engine/physics/Collider.h"
 
 namespace host {
 
 class CLuaTableBehaviour;
 
 /// Makes a sprite in the world act as a button: it is tinted while pressed, and tells a script table.
-class CButtonSprite final : public engine::Component {
+class CButtonSprite final : public engine::Component, public engine::MouseHandler {
 public:
     static void Describe(engine::TypeBuilder<CButtonSprite>& type);
 
-    /// The pointer's messages to the object's collider.
-    void OnMouseDown();
-    void OnMouseUp();
-    void OnMouseDrag() { Tell("OnMouseDrag"); }
+    void OnMouseDown() override;
+    void OnMouseUp() override;
+    void OnMouseDrag() override { Tell("OnMouseDrag"); }
 
     engine::Ref<CLuaTableBehaviour> luatable;
     engine::Color normalColor;
