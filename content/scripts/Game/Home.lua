@@ -28,6 +28,8 @@ function Home:OnOpen(form)
     Tween.Rotate(emblem, Vector3.New(0, 0, 2), 1.6):SetEase(Ease.InOutSine):SwingForever()
 
     Routine.StartOn(form, function()
+        -- The window shows a frame only after its end, so the next one has to begin first.
+        Routine.WaitEndOfFrame()
         Routine.WaitEndOfFrame()
         print("home screen shown")
     end)
