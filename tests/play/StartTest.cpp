@@ -2,12 +2,16 @@
 
 #include "engine/core/Files.h"
 #include "engine/device/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "framework/formats/Encryption.h"
 #include "framework/formats/VersionList.h"
 #include "framework/resources/Resources.h"
 #include "host/base/GameEntry.h"
+#include "host/script/LuaManager.h"
 #include "host/startup/CGameMain.h"
+#include "host/startup/UIInitLoading.h"
 #include "host/util/WXPlayerPrefs.h"
 #include "play/Game.h"
 #include "support/HttpServer.h"
@@ -203,6 +207,39 @@ TEST_F(Start, AGameScriptThatFailsIsLoggedWithItsTracebackAndShown) {
     LaunchConsented();
     ASSERT_TRUE(Shows("boom"));
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::AllOf(HasSubstr("Game/Main:1: boom"), HasSubstr("traceback"))));
+}
+
+TEST_F(Start, TheSplashTheUpgradeButtonAndTheCameraFitDoTheirJobs) {
+    environment.settings.Set("AppPackageUrl", "https://127.0.0.1/game.apk");
+    PlayBare();
+    ScriptedAndroid& android = ScriptedAndroid::Install();
+    const Ref<Node> node = Build(R"({"name": "Shell", "components": {
+        "Camera": {}, "GameAdaptation": {}, "UISplash": {}, "Button": {}, "UIAppUpgrade": {}}})");
+    EXPECT_EQ(node->Get<Camera>()->orthographicSize, The<Screen>().Size().y / 2);
+    node->Get<UIAppUpgrade>()->upgradeBtn = node->Get<Button>();
+
+    int closed = 0;
+    node->Get<UISplash>()->Show([&closed] { ++closed; });
+    Run(0.9s);
+    EXPECT_EQ(closed, 0);
+    Run(0.2s);
+    EXPECT_EQ(closed, 1);
+
+    node->Get<Button>()->onClick();
+    EXPECT_THAT(android.TakeCalls(), ElementsAre(R"(OpenUrl["https://127.0.0.1/game.apk"])"));
+}
+
+TEST_F(Start, TheStandAloneManagerHasAStateOfItsOwn) {
+    PlayBare();
+    ReplaceFile(
+        environment.contentFolder + "/Script/Tolua/tolua.lua",
+        "local idle = {Advance = function() end}; Frame = {Update = idle, LateUpdate = idle, FixedUpdate = idle}");
+    EXPECT_FALSE(LuaManager::IsInit());
+    EXPECT_THAT(LuaManager::GetInstance().CallFunction("LuaGame.Start"), IsEmpty());
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("LuaGame.Start")));
+    EXPECT_TRUE(LuaManager::IsInit());
+    EXPECT_TRUE(The<Scene>().Find("LuaManger"));
+    Step(2);
 }
 
 TEST_F(Start, TheEditorReadsScriptsFromTheProject) {
