@@ -13,3 +13,12 @@ function MergeUI:OnInit(form)
         QuickPlayUIForm.Close()
     end)
 end
+
+-- The form is in another group than the home screen, which would otherwise be drawn behind it.
+local function ShowHome(shown)
+    local home = GameEntry.UI and GameEntry.UI:Find(Define.HomeForm)
+    if home then home.node.active = shown end
+end
+
+function MergeUI:OnOpen() ShowHome(false) end
+function MergeUI:OnClose() ShowHome(true) end
