@@ -179,7 +179,7 @@ Ray Stack<Ray>::Get(lua_State* L, int index) {
         detail::Refuse(L, index, "Ray");
     PushRawField(L, index, "origin");
     PushRawField(L, index, "direction");
-    const Ray ray{binding::Get<Vec3>(L, -2), binding::Get<Vec3>(L, -1)};
+    Ray ray{binding::Get<Vec3>(L, -2), binding::Get<Vec3>(L, -1)};
     lua_pop(L, 2);
     return ray;
 }

@@ -45,11 +45,6 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
         .Message<&Animator::ReceiveTrigger>("SetTrigger");
 }
 
-void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
-    OnDisable();
-    _controller = std::move(controller);
-}
-
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const State* found = _controller && (layer == 0 || layer == -1) ? _controller->FindState(state) : nullptr;
     if (!found)

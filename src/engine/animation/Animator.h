@@ -16,7 +16,6 @@ public:
     static void Describe(TypeBuilder<Animator>& type);
 
     const std::shared_ptr<AnimatorController>& Controller() const { return _controller; }
-    void SetController(std::shared_ptr<AnimatorController> controller);
 
     /// Jumps into a state, at a fraction of its clip. A controller has only the layer 0, which -1 stands for too.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);

@@ -40,7 +40,7 @@ std::shared_ptr<Asset> ReadDataAsset(const TypeInfo& type, const Value& json, Fi
     if (!made || !type.matches(*made))
         throw Error("unknown type of {} \"{}\"", type.name, json["type"].ToText());
 
-    const auto asset = std::static_pointer_cast<Asset>(made);
+    auto asset = std::static_pointer_cast<Asset>(made);
     Asset* const outer = std::exchange(reader.asset, asset.get());
     actual->Read(dynamic_cast<void*>(asset.get()), json, reader, "type");
     reader.asset = outer;

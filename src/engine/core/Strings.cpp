@@ -47,10 +47,6 @@ std::string ToLower(std::string_view text) {
     return ShiftLetters(text, 'A', 'a');
 }
 
-std::string ToUpper(std::string_view text) {
-    return ShiftLetters(text, 'a', 'A');
-}
-
 char32_t NextCodePoint(std::string_view text, std::size_t& position) {
     const auto lead = static_cast<unsigned char>(text[position++]);
     if (lead < 0x80)

@@ -17,7 +17,6 @@ std::string_view Trim(std::string_view text);
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 /// ASCII letters only.
 std::string ToLower(std::string_view text);
-std::string ToUpper(std::string_view text);
 
 inline bool Contains(std::string_view text, std::string_view piece) {
     return text.find(piece) != std::string_view::npos;

@@ -85,7 +85,8 @@ private:
     void SetHeaders(const WebHeaders& headers) {
         curl_slist* lines = curl_slist_append(nullptr, "Expect:");
         for (const auto& [name, value] : headers)  // "name:" would drop the header, so an empty one is "name;"
-            lines = curl_slist_append(lines, (Trim(value).empty() ? name + ";" : name + ": " + value).c_str());
+            lines = curl_slist_append(lines,
+                                      (Trim(value).empty() ? name + ";" : fmt::format("{}: {}", name, value)).c_str());
         _headers.reset(lines);
         Set(CURLOPT_HTTPHEADER, lines);
     }

@@ -186,11 +186,6 @@ public:
     Mat4 WorldToLocal() const { return InverseAffine(LocalToWorld()); }
     Vec3 ToWorld(Vec3 local) const { return TransformPoint(LocalToWorld(), local); }
     Vec3 ToLocal(Vec3 world) const { return TransformPoint(WorldToLocal(), world); }
-    /// Changes whenever `LocalToWorld` may have, so that what is derived from it can be cached.
-    std::uint32_t TransformVersion() const {
-        LocalToWorld();
-        return _transformVersion;
-    }
 
     // UI rectangle. The anchors are fractions of the parent's rectangle, the pivot of its own, and the pivot is the
     // node's position. Setting any of these gives the node a rectangle.
@@ -216,8 +211,6 @@ public:
     Vec2 OffsetMin() const { return Vec2(_offset) - _sizeDelta * _pivot; }
     Vec2 OffsetMax() const { return OffsetMin() + _sizeDelta; }
     void SetOffsets(Vec2 min, Vec2 max);
-    /// Makes the rectangle cover its parent's.
-    void Stretch();
     /// In the node's own space.
     Rect LocalRect() const { return {-_size.x * _pivot.x, -_size.y * _pivot.y, _size.x, _size.y}; }
     Vec3 WorldCenter() const { return ToWorld(Vec3(LocalRect().Center(), 0)); }
@@ -269,7 +262,6 @@ private:
     Quat _rotation{1, 0, 0, 0};
     Vec3 _scale{1};
     mutable Mat4 _localToWorld{1};
-    mutable std::uint32_t _transformVersion = 0;
     mutable bool _moved = true;
     bool _hasRect = false;
     bool _activeSelf = true;

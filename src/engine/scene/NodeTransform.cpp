@@ -15,7 +15,6 @@ void Node::MarkMoved() {
 void Node::UpdateMatrix() const {
     const Mat4 local = Compose(LocalPosition(), _rotation, _scale);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
-    ++_transformVersion;
     _moved = false;
 }
 
@@ -112,11 +111,6 @@ void Node::SetSize(Vec2 size) {
 void Node::SetOffsets(Vec2 min, Vec2 max) {
     SetAnchoredPosition(min + (max - min) * _pivot);
     SetSizeDelta(max - min);
-}
-
-void Node::Stretch() {
-    SetAnchors(Vec2(0), Vec2(1));
-    SetOffsets({}, {});
 }
 
 std::array<Vec3, 4> Node::WorldCorners() const {

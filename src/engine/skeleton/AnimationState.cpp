@@ -39,11 +39,6 @@ std::shared_ptr<TrackEntry> AnimationState::Current(int track) const {
     return track >= 0 && track < std::ssize(_tracks) ? _tracks[track] : nullptr;
 }
 
-void AnimationState::ClearTrack(int track) {
-    if (Current(track))
-        _tracks[track].reset();
-}
-
 void AnimationState::Update(float seconds) {
     for (int track = 0; track < std::ssize(_tracks); ++track)
         UpdateTrack(track, seconds * timeScale);

@@ -14,8 +14,6 @@ class Skeleton;
 class TrackEntry {
 public:
     const AnimationClip& Animation() const { return *_animation; }
-    bool Loops() const { return _loop; }
-    double Elapsed() const { return _elapsed; }
     /// Whether the end has been reached at least once. An entry that is replaced before that never completes.
     bool IsComplete() const { return _animation->PassesAt(_elapsed, _loop) > 0; }
 
@@ -48,7 +46,6 @@ public:
     std::shared_ptr<TrackEntry> AddAnimation(int track, std::string_view name, bool loop, float delay = 0);
     std::shared_ptr<TrackEntry> Current(int track) const;
     /// The skeleton keeps its pose until another animation plays.
-    void ClearTrack(int track);
     void ClearTracks() { _tracks.clear(); }
 
     /// Advances the tracks and calls their listeners.

@@ -96,7 +96,8 @@ public:
                     owner.onMessage(message);
                 });
                 _buffer.clear();
-                if ((_unhandled += size + CostOfAMessage) < Backlog)
+                _unhandled += size + CostOfAMessage;
+                if (_unhandled < Backlog)
                     return Read();
                 _unhandled = 0;
                 Tell([](WebSocket& owner) { owner._loop->Post([link = owner._link] { link->Read(); }); });

@@ -83,11 +83,6 @@ void Canvas::SetWorldCamera(Ref<Camera> camera) {
     Fit();
 }
 
-void Canvas::SetPlaneDistance(float distance) {
-    _planeDistance = distance;
-    Fit();
-}
-
 void Canvas::SetOverrideSorting(bool overrides) {
     Resort(_overrideSorting, overrides);
 }

@@ -33,8 +33,6 @@ public:
     /// The camera for screen conversions. Empty for an overlay, and for camera mode without a camera, which draws as
     /// one.
     Ref<Camera> EventCamera() const;
-    float PlaneDistance() const { return _planeDistance; }
-    void SetPlaneDistance(float distance);
     /// Screen pixels a canvas unit.
     float ScaleFactor() const { return Root()._scaleFactor; }
 

@@ -19,9 +19,9 @@ constexpr int Gap = 1;
 
 GlyphAtlas::Entry GlyphAtlas::Find(Font& font, std::uint32_t glyph, Font::Look look) {
     const float reduction = look.size > LargestGlyph ? LargestGlyph / look.size : 1;
-    const auto size = static_cast<std::uint64_t>(Clamp(look.size, 1.0f, LargestGlyph) * Steps + 0.5f);
+    const auto size = static_cast<std::uint64_t>(RoundToInt(Clamp(look.size, 1.0f, LargestGlyph) * Steps));
     const auto outline =
-        static_cast<std::uint64_t>(Clamp(look.outline * reduction, 0.0f, WidestOutline) * Steps + 0.5f);
+        static_cast<std::uint64_t>(RoundToInt(Clamp(look.outline * reduction, 0.0f, WidestOutline) * Steps));
     const std::uint64_t style = size << 10 | outline << 2 | (look.bold ? 2 : 0) | (look.italic ? 1 : 0);
     const std::uint64_t key = std::uint64_t{font.Id()} << 44 | style << 24 | glyph;
 

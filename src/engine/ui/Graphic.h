@@ -51,7 +51,6 @@ public:
     virtual void Cull(const Rect& clipRect, bool valid);
     virtual void SetClipRect(const Rect& clipRect, bool valid);
     bool IsCulled() const { return _culled; }
-    const std::optional<Rect>& ClipRect() const { return _clipRect; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -31,24 +31,18 @@ public:
     const std::shared_ptr<Sprite>& ShownSprite() const { return _overrideSprite ? _overrideSprite : _sprite; }
     /// The shown sprite's pixels a canvas unit, times the multiplier that makes a sliced border thinner.
     float PixelsPerUnit() const;
-    void SetPixelsPerUnitMultiplier(float multiplier) { Change(_pixelsPerUnitMultiplier, multiplier); }
 
     ImageType GetImageType() const { return _imageType; }
     void SetImageType(ImageType type);
-    bool PreservesAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool preserve) { Change(_preserveAspect, preserve); }
     bool FillsCenter() const { return _fillCenter; }
-    void SetFillCenter(bool fill) { Change(_fillCenter, fill); }
 
     FillMethod GetFillMethod() const { return _fillMethod; }
     void SetFillMethod(FillMethod method) { Change(_fillMethod, method); }
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount) { Change(_fillAmount, Clamp01(amount)); }
     /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
-    int FillOrigin() const { return _fillOrigin; }
     void SetFillOrigin(int origin) { Change(_fillOrigin, origin); }
-    bool FillsClockwise() const { return _fillClockwise; }
-    void SetFillClockwise(bool clockwise) { Change(_fillClockwise, clockwise); }
 
     /// Gives the node the sprite's own size.
     void SetNativeSize();

@@ -23,9 +23,6 @@ public:
     const std::string& GetText() const { return _text; }
     /// What the field does not take is left out.
     void SetText(const std::string& text);
-    bool IsEditing() const { return _editing; }
-    /// In code points.
-    int CaretPosition() const { return _caret; }
     void BeginEditing();
     void EndEditing();
 

@@ -67,9 +67,6 @@ public:
 
     bool IgnoresLayout() const { return _ignoreLayout; }
     void SetIgnoreLayout(bool ignore) { Change(_ignoreLayout, ignore); }
-    void SetMinSize(Vec2 size) { Change(_minSize, size); }
-    void SetPreferredSize(Vec2 size) { Change(_preferredSize, size); }
-    void SetFlexibleSize(Vec2 weights) { Change(_flexibleSize, weights); }
 
     float MinSize(int axis) const override { return _minSize[axis]; }
     float PreferredSize(int axis) const override { return _preferredSize[axis]; }
@@ -92,11 +89,6 @@ constexpr std::string_view EnumNames(FitMode) {
 class SizeFitter final : public LayoutComponent {
 public:
     static void Describe(TypeBuilder<SizeFitter>& type);
-
-    FitMode HorizontalFit() const { return _horizontalFit; }
-    void SetHorizontalFit(FitMode mode) { Change(_horizontalFit, mode); }
-    FitMode VerticalFit() const { return _verticalFit; }
-    void SetVerticalFit(FitMode mode) { Change(_verticalFit, mode); }
 
     void Fit(int axis);
     void OnResized() override { SetDirty(); }

@@ -72,16 +72,6 @@ void LinearLayout::Describe(TypeBuilder<LinearLayout>& type) {
         .Field("expandHeight", &LinearLayout::_expandHeight);
 }
 
-void LinearLayout::SetControlsSize(bool width, bool height) {
-    Change(_controlWidth, width);
-    Change(_controlHeight, height);
-}
-
-void LinearLayout::SetExpands(bool width, bool height) {
-    Change(_expandWidth, width);
-    Change(_expandHeight, height);
-}
-
 LayoutSizes LinearLayout::MeasureMembers(int axis) {
     const auto combine = [&](float& total, float size) {
         total = axis == _axis ? total + size : std::max(total, size);
@@ -133,11 +123,6 @@ void GridLayout::Describe(TypeBuilder<GridLayout>& type) {
         .Field("spacing", &GridLayout::_spacing)
         .Field("constraint", &GridLayout::_constraint)
         .Field("constraintCount", &GridLayout::_constraintCount);
-}
-
-void GridLayout::SetConstraint(GridConstraint constraint, int count) {
-    Change(_constraint, constraint);
-    Change(_constraintCount, count);
 }
 
 Vec2i GridLayout::Shape() const {

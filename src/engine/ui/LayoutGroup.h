@@ -14,9 +14,7 @@ public:
 
     /// Left, top, right and bottom.
     Vec4 Padding() const { return _padding; }
-    void SetPadding(Vec4 padding) { Change(_padding, padding); }
     Alignment ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(Alignment alignment) { Change(_childAlignment, alignment); }
 
     float MinSize(int axis) const override { return _sizes[axis].min; }
     float PreferredSize(int axis) const override { return _sizes[axis].preferred; }
@@ -64,8 +62,6 @@ public:
 
     float Spacing() const { return _spacing; }
     void SetSpacing(float spacing) { Change(_spacing, spacing); }
-    void SetControlsSize(bool width, bool height);
-    void SetExpands(bool width, bool height);
 
     void Arrange(int axis) override;
 
@@ -107,12 +103,10 @@ public:
     static void Describe(TypeBuilder<GridLayout>& type);
 
     Vec2 CellSize() const { return _cellSize; }
-    void SetCellSize(Vec2 size) { Change(_cellSize, size); }
     Vec2 Spacing() const { return _spacing; }
     void SetSpacing(Vec2 spacing) { Change(_spacing, spacing); }
     GridConstraint Constraint() const { return _constraint; }
     int ConstraintCount() const { return std::max(_constraintCount, 1); }
-    void SetConstraint(GridConstraint constraint, int count);
 
     void Arrange(int axis) override;
 

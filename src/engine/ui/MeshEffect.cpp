@@ -18,18 +18,8 @@ void Shadow::Describe(TypeBuilder<Shadow>& type) {
         .Field("useGraphicAlpha", &Shadow::_useGraphicAlpha);
 }
 
-void Shadow::SetEffectColor(Color color) {
-    _effectColor = color;
-    SetGraphicDirty();
-}
-
 void Shadow::SetEffectDistance(Vec2 distance) {
     _effectDistance = distance;
-    SetGraphicDirty();
-}
-
-void Shadow::SetUseGraphicAlpha(bool use) {
-    _useGraphicAlpha = use;
     SetGraphicDirty();
 }
 

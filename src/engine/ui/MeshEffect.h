@@ -27,11 +27,8 @@ public:
     static void Describe(TypeBuilder<Shadow>& type);
 
     Color EffectColor() const { return _effectColor; }
-    void SetEffectColor(Color color);
     Vec2 EffectDistance() const { return _effectDistance; }
     void SetEffectDistance(Vec2 distance);
-    bool UsesGraphicAlpha() const { return _useGraphicAlpha; }
-    void SetUseGraphicAlpha(bool use);
 
     void ModifyMesh(VertexList& mesh) override;
 

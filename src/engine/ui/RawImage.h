@@ -13,8 +13,6 @@ public:
 
     const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
     void SetTexture(std::shared_ptr<Texture> texture) { _texture = std::move(texture); }
-    Rect UvRect() const { return _uvRect; }
-    void SetUvRect(Rect uv) { Change(_uvRect, uv); }
     /// Gives the node a unit for each pixel shown.
     void SetNativeSize();
 

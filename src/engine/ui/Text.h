@@ -17,30 +17,18 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { Reflow(_text, std::move(text)); }
-    /// Null for the default one.
-    const std::shared_ptr<Font>& GetFont() const { return _font; }
-    void SetFont(std::shared_ptr<Font> font) { Reflow(_font, std::move(font)); }
     int FontSize() const { return _fontSize; }
     void SetFontSize(int size) { Reflow(_fontSize, size); }
-    FontStyle GetFontStyle() const { return _fontStyle; }
-    void SetFontStyle(FontStyle style) { Reflow(_fontStyle, style); }
     Alignment GetAlignment() const { return _alignment; }
     void SetAlignment(Alignment alignment) { Change(_alignment, alignment); }
-    float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float factor) { Reflow(_lineSpacing, factor); }
-    bool IsRichText() const { return _richText; }
     void SetRichText(bool rich) { Reflow(_richText, rich); }
-    bool Wraps() const { return _wrap; }
     void SetWrap(bool wrap) { Reflow(_wrap, wrap); }
-    bool Truncates() const { return _truncate; }
     void SetTruncate(bool truncate) { Change(_truncate, truncate); }
-    QuadLayout GetQuadLayout() const { return _quadLayout; }
     void SetQuadLayout(QuadLayout layout) { Change(_quadLayout, layout); }
 
     /// The outline lies around the glyphs, and takes no room in the layout. Mesh effects do not see its quads.
-    Color OutlineColor() const { return _outlineColor; }
     void SetOutlineColor(Color color) { Change(_outlineColor, color); }
-    float OutlineWidth() const { return _outlineWidth; }
     void SetOutlineWidth(float width) { Change(_outlineWidth, width); }
 
     /// Without wrapping.

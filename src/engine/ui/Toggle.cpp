@@ -33,13 +33,6 @@ void Toggle::Describe(TypeBuilder<Toggle>& type) {
         .Message<&Toggle::SetOn>("SetOn");
 }
 
-void Toggle::SetGroup(Ref<ToggleGroup> group) {
-    LeaveGroup();
-    _group = group;
-    if (IsActiveAndEnabled())
-        JoinGroup();
-}
-
 void Toggle::OnEnable() {
     Selectable::OnEnable();
     ShowCheckMark(0);

@@ -35,9 +35,7 @@ public:
 
     bool IsOn() const { return _isOn; }
     void SetOn(bool on) { Set(on, true); }
-    void SetOnSilently(bool on) { Set(on, false); }
     Ref<ToggleGroup> Group() const { return _group; }
-    void SetGroup(Ref<ToggleGroup> group);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -46,7 +46,6 @@ public:
     const std::string& AssetName() const { return _assetName; }
     engine::Ref<EntityGroup> Group() const { return _group; }
     engine::Ref<EntityLogic> Logic() const { return _logic; }
-    engine::Ref<Entity> ParentEntity() const { return _parent; }
 
 private:
     friend class Entities;

@@ -57,8 +57,6 @@ public:
     engine::Ref<FormGroup> Group() const { return _group; }
     engine::Ref<FormLogic> Logic() const { return _logic; }
     const engine::Value& UserData() const { return _userData; }
-    /// From 1, at the bottom of its group.
-    int DepthInGroup() const { return _depthInGroup; }
 
 private:
     friend class Forms;

@@ -63,7 +63,7 @@ std::shared_ptr<Sprite> AsSprite(const AssetHandle& asset) {
     const auto texture = std::dynamic_pointer_cast<Texture>(asset);
     if (!texture)
         return std::dynamic_pointer_cast<Sprite>(asset);
-    const std::shared_ptr<Sprite> whole = Sprite::Create(texture);
+    std::shared_ptr<Sprite> whole = Sprite::Create(texture);
     whole->name = texture->name;
     return whole;
 }

@@ -75,7 +75,7 @@ void CLuaTableBehaviour::OnDepthChanged(int groupDepth, int depthInGroup) {
 std::shared_ptr<LuaEventData> CLuaTableBehaviour::Attach(Source source, Value control, const LuaFunction& function,
                                                          Self self) {
     Detach(source);
-    const auto data = std::make_shared<LuaEventData>(LuaEventData{self && *self ? *self : m_luaTable, function});
+    auto data = std::make_shared<LuaEventData>(LuaEventData{self && *self ? *self : m_luaTable, function});
     luaEvents[source] = {std::move(control), data};
     return data;
 }

@@ -21,7 +21,7 @@ ValueList LuaHost::CallFunction(std::string_view name, const ValueList& argument
 }
 
 LuaTable LuaHost::GetLuaTable(std::string_view path) const {
-    const LuaTable table(GetLuaState()->Global(path));
+    LuaTable table(GetLuaState()->Global(path));
     if (!table)
         LogWarning("The scripts have no table {}", path);
     return table;

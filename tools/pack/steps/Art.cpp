@@ -72,6 +72,7 @@ void Place(std::vector<stbrp_rect>& rects) {
 Files BakeFolder(const std::string& folder, const std::vector<Sprite>& sprites) {
     const auto padded = [](int length) { return (length + 2 * Padding + 3) / 4 * 4; };
     std::vector<stbrp_rect> waiting;
+    waiting.reserve(sprites.size());
     for (const Sprite& sprite : sprites)
         waiting.push_back(
             {static_cast<int>(waiting.size()), padded(sprite.picture.width), padded(sprite.picture.height)});
@@ -112,7 +113,8 @@ Files DrawFolder(const std::string& sourceFolder, const std::string& folder, con
     std::vector<Sprite> sprites;
     for (const auto& [file, text] : sources) {
         if (file.ends_with(".svg")) {
-            sprites.push_back(FromSvg(file.substr(0, file.size() - 4), sourceFolder + "/" + folder + file, text));
+            sprites.push_back(
+                FromSvg(file.substr(0, file.size() - 4), fmt::format("{}/{}{}", sourceFolder, folder, file), text));
             continue;
         }
         const Value list = ParseJson(text, folder + file);
