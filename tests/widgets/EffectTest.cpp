@@ -96,6 +96,17 @@ TEST_F(Effects, ASkeletonFadesOutFromWhereItIsAndKeepsItsAction) {
     EXPECT_THAT(notes, ElementsAre("done", "done", "done"));
 }
 
+TEST_F(Effects, AnAnimationEventStartsAFadeOfItsOwnLength) {
+    const Ref<Node> node = Show(fmt::format(R"({{"components": {{{}, {}}}}})", Skeleton, R"(
+        "SpineTransition": {}, "ParticleSystem": {}, "ParticleTransition": {}, "Animator": {"controller": {"states": [
+            {"name": "Blink", "clip": {"events": [[0.1, "VnishTransition", 0.2], [0.5, "ShowTransition", 2]]}}]}})"));
+    for (const auto& [time, alpha] : {std::pair(0.4s, 0.0), {1.1s, 0.5}}) {
+        Run(time);
+        EXPECT_NEAR(node->Get<SkeletonGraphic>()->Alpha(), alpha, 0.03);
+        EXPECT_NEAR(node->Get<ParticleSystem>()->startColor.a, alpha, 0.03);
+    }
+}
+
 TEST_F(Effects, AGroupFollowsItsSlotAcrossRebuildsWhileEnabled) {
     const Ref<Node> node = Show(fmt::format(R"({{"components": {{{}}}, "children": [
         {{"name": "Label", "components": {{"CanvasGroup": {{}}, "Image": {{}}, "SlotAlphaFollowerGraphic": {{}}}}}},
@@ -123,6 +134,8 @@ TEST_F(Effects, FramesAreHeldAndEndAsConfigured) {
     EXPECT_TRUE(hiding.Owner().IsActive());
     Frames(hiding, 1);
     EXPECT_FALSE(hiding.Owner().IsActive());
+    hiding.Owner().Deliver("Show", {});
+    EXPECT_TRUE(hiding.Owner().IsActive());
 
     FrameAnimation& staying = NewFrames(R"("m_LoopInterval": 2)");
     staying.Show(Note("stayed"));

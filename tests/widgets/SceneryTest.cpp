@@ -134,6 +134,13 @@ TEST_F(Courtyard, CombiningMeshesLeavesOneNodeAShader) {
     EXPECT_THAT(left, ElementsAre("Shader Forge/grass 4", "Shader Forge/ToonMain 0", "Shader Forge/ToonWall 0"));
 }
 
+TEST_F(Courtyard, AMeshWithoutNormalsStaysUnshadedAmongShadedOnes) {
+    At<MeshFilter>("Bush").OwnMesh()->normals.clear();
+    before = The<Renderer>().Capture();
+    Find("Garden").Add<CombineMeshs>();
+    ExpectTheSamePicture();
+}
+
 TEST_F(Courtyard, ToonSceneryIsMergedBelowEachChild) {
     Find("Yard").Add<tist>();
     ExpectTheSamePicture();
@@ -239,6 +246,13 @@ TEST_F(Scenery, AWallFadesWhileTheCameraIsNearAndTurnsBackHalfway) {
     Run(0.7s);
     EXPECT_EQ(amount(), 0);
     EXPECT_FALSE(wall->Get<WallMatFade>()->isShow);
+
+    camera->SetPosition({0, 0, -10});
+    Run(0.3s);
+    wall->SetActive(false);
+    wall->SetActive(true);
+    Run(0.5s);
+    EXPECT_EQ(amount(), 1);
 }
 
 TEST_F(Scenery, CullingIsSpreadOverFramesAndEnds) {

@@ -16,7 +16,7 @@ void AddMesh(DrawList& list, const DrawList::State& state, const Mesh& mesh, F m
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Mat4& toWorld = matrixOf(i);
         Color color = mesh.colors.empty() ? Color::White() : mesh.colors[i];
-        if (light) {
+        if (light && mesh.normals[i] != Vec3()) {  // zero where a part without normals was merged in
             const float facing = glm::dot(TransformNormal(toWorld, mesh.normals[i]), towardLight);
             color = (color * Lerp(ambient, 1.0f, Clamp01(facing))).WithAlpha(color.a);
         }

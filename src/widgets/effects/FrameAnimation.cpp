@@ -17,7 +17,8 @@ void FrameAnimation::Describe(TypeBuilder<FrameAnimation>& type) {
         .Field("material", &FrameAnimation::material)
         .Field("m_SpriteDatasTexture2D", &FrameAnimation::m_SpriteDatasTexture2D)
         .Field("m_SpriteDatasSprite", &FrameAnimation::m_SpriteDatasSprite)
-        .Field("mUISprite", &FrameAnimation::mUISprite);
+        .Field("mUISprite", &FrameAnimation::mUISprite)
+        .Message<&FrameAnimation::ReceiveShow>("Show");
 }
 
 void FrameAnimation::Show(std::function<void()> endAction) {

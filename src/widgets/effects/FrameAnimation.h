@@ -43,6 +43,7 @@ public:
     engine::Ref<engine::Image> mUISprite;
 
 private:
+    void ReceiveShow() { Show(); }
     std::size_t FrameCount() const { return material ? m_SpriteDatasTexture2D.size() : m_SpriteDatasSprite.size(); }
     void ShowFrame();
     void Finish();

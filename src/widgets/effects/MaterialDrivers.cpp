@@ -100,9 +100,10 @@ void WallMatFade::OnUpdate() {
     const bool wanted = std::hypot(eye.y, eye.z) > nDistance;
     const bool underWay = wanted ? isShowPlaying : isHidePlaying;
     const bool turnsBack = std::exchange(wanted ? isHidePlaying : isShowPlaying, false);
-    if (turnsBack || (!underWay && isShow != wanted)) {
-        StopRoutines();
-        StartRoutine(wanted ? ShowWall() : HideWall());
+    const bool cutShort = underWay && !_fade.IsRunning();  // by deactivating the node
+    if (turnsBack || cutShort || (!underWay && isShow != wanted)) {
+        _fade.Stop();
+        _fade = StartRoutine(wanted ? ShowWall() : HideWall());
     }
 }
 

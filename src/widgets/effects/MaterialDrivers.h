@@ -70,6 +70,7 @@ private:
 
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::SceneryRenderer> render;
+    engine::RoutineHandle _fade;
     bool isShowPlaying = false;
     bool isHidePlaying = false;
 };

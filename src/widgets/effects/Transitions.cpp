@@ -1,5 +1,6 @@
 #include "widgets/effects/Transitions.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/Time.h"
 #include "engine/scenery/ParticleSystem.h"
 #include "engine/scenery/SpriteRenderer.h"
@@ -24,12 +25,26 @@ Routine Fade(float seconds, std::function<void(float)> apply) {
     }
 }
 
+/// A wired event sends the number itself, an animator the event that holds it.
+float SecondsIn(const Value& argument) {
+    const AnimationEvent* event = argument.Unbox<AnimationEvent>();
+    return event ? event->floatParameter : FromValue<float>(argument);
+}
+
 }  // namespace
 
 void ParticleTransition::Describe(TypeBuilder<ParticleTransition>& type) {
     type.Base<Component>()
-        .Message<&ParticleTransition::ShowTransition>("ShowTransition")
-        .Message<&ParticleTransition::VnishTransition>("VnishTransition");
+        .Message<&ParticleTransition::ReceiveShow>("ShowTransition")
+        .Message<&ParticleTransition::ReceiveVnish>("VnishTransition");
+}
+
+void ParticleTransition::ReceiveShow(const Value& argument) {
+    ShowTransition(SecondsIn(argument));
+}
+
+void ParticleTransition::ReceiveVnish(const Value& argument) {
+    VnishTransition(SecondsIn(argument));
 }
 
 void ParticleTransition::OnStart() {
@@ -59,10 +74,17 @@ void ParticleTransition::SetShare(float share) {
 }
 
 void SpineTransition::Describe(TypeBuilder<SpineTransition>& type) {
-    using Timed = void (SpineTransition::*)(float);
     type.Base<Component>()
-        .Message<static_cast<Timed>(&SpineTransition::ShowTransition)>("ShowTransition")
-        .Message<static_cast<Timed>(&SpineTransition::VnishTransition)>("VnishTransition");
+        .Message<&SpineTransition::ReceiveShow>("ShowTransition")
+        .Message<&SpineTransition::ReceiveVnish>("VnishTransition");
+}
+
+void SpineTransition::ReceiveShow(const Value& argument) {
+    ShowTransition(SecondsIn(argument));
+}
+
+void SpineTransition::ReceiveVnish(const Value& argument) {
+    VnishTransition(SecondsIn(argument));
 }
 
 void SpineTransition::OnWake() {

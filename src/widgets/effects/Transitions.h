@@ -24,6 +24,8 @@ public:
     void OnStart() override;
 
 private:
+    void ReceiveShow(const engine::Value& argument);
+    void ReceiveVnish(const engine::Value& argument);
     engine::Routine Show(float seconds);
     engine::Routine Vnish(float seconds);
     void SetShare(float share);
@@ -47,6 +49,8 @@ public:
     void OnWake() override;
 
 private:
+    void ReceiveShow(const engine::Value& argument);
+    void ReceiveVnish(const engine::Value& argument);
     engine::Routine Show(float seconds);
     engine::Routine Vnish(float seconds);
     /// `alphaAt` takes the progress.
