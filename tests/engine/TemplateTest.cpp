@@ -108,6 +108,7 @@ TEST_F(Templates, AMistakeNamesItsFileAndPlace) {
         {R"("components": {"Gadget": {"tuning": "Box.json"}})", "there is no Tuning at"},
         {R"("components": {"Gadget": {"onPoke": [{"target": ".", "method": "X"}]}})", "does not answer"},
         {R"("template": "Bad.json")", "refers to itself"},
+        {R"("template": {})", "expected"},
     };
     for (const auto& [json, message] : cases) {
         PutFile("Bad.json", fmt::format(R"({{"name": "Root", "children": [{{"name": "Kid", {}}}]}})", json));

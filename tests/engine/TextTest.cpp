@@ -66,6 +66,12 @@ TEST_F(Texts, EachLayoutHasItsCountOfQuadsWhateverTheInput) {
     EXPECT_EQ(Show("<b>").Count(), 12);
 }
 
+TEST_F(Texts, BoldAndItalicAreWiderThanPlain) {
+    const float plain = Show("HHHH").Bounds().width;
+    EXPECT_GT(Show("<b>HHHH</b>").Bounds().width, plain);
+    EXPECT_GT(Show("<i>HHHH</i>").Bounds().width, plain);
+}
+
 TEST_F(Texts, TagsNestAndFadeWithTheText) {
     text->SetAlpha(0.5f);
     const VertexList& mesh = Show("<color=#ff0000>a<color=blue>b</color>c</color>d<quad size=30 width=2/>");

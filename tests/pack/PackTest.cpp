@@ -22,9 +22,12 @@ TEST_F(Bundles, OpenFromMemoryAndFromAFileAtAnOffset) {
     ReplaceFile(scratch / "menu", "8 bytes!" + bytes);
     std::shared_ptr<Bundle> later;
     StartDetached(Await(Bundle::FromFileAsync(scratch / "menu", 8), &later));
-    ASSERT_TRUE(RunUntil([&] { return later != nullptr; }));
+    std::shared_ptr<Bundle> laterInMemory;
+    StartDetached(Await(Bundle::FromMemoryAsync(bytes), &laterInMemory));
+    ASSERT_TRUE(RunUntil([&] { return later && laterInMemory; }));
 
-    for (const auto& bundle : {Bundle::FromMemory(bytes), Bundle::FromFile(scratch / "menu", 8), later}) {
+    for (const auto& bundle :
+         {Bundle::FromMemory(bytes), Bundle::FromFile(scratch / "menu", 8), later, laterInMemory}) {
         EXPECT_EQ(bundle->Name(), "menu");
         EXPECT_THAT(bundle->Paths(), ElementsAre("empty.txt", "UI/Menu.json"));
         EXPECT_EQ(std::dynamic_pointer_cast<Template>(bundle->Find("ui/menu"))->Root().Name(), "Menu");

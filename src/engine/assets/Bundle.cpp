@@ -84,6 +84,10 @@ Promise<std::shared_ptr<Bundle>> Bundle::FromFileAsync(std::string path, std::si
     return RunInBackground([path = std::move(path), offset] { return FromFile(path, offset); });
 }
 
+Promise<std::shared_ptr<Bundle>> Bundle::FromMemoryAsync(std::string bytes) {
+    return RunInBackground([bytes = std::move(bytes)]() mutable { return FromMemory(std::move(bytes)); });
+}
+
 std::string Bundle::Read(const std::string& path) {
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(_archive.get(), path.c_str(), 0),
                                                                  zip_fclose);

@@ -19,8 +19,9 @@ class Bundle final : public AssetSource {
 public:
     static std::shared_ptr<Bundle> FromMemory(std::string bytes);
     static std::shared_ptr<Bundle> FromFile(const std::string& path, std::size_t offset = 0);
-    /// Reads and checks the file on the thread pool.
+    /// These two read and check the bundle on the thread pool.
     static Promise<std::shared_ptr<Bundle>> FromFileAsync(std::string path, std::size_t offset = 0);
+    static Promise<std::shared_ptr<Bundle>> FromMemoryAsync(std::string bytes);
     static bool LooksLikeOne(std::string_view bytes);
 
     /// The bytes of a bundle of these files, by path. The same files give the same bytes.
