@@ -1,4 +1,5 @@
 #include "engine/assets/Bundle.h"
+#include "engine/device/Device.h"
 #include "engine/net/Web.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Screen.h"
@@ -141,6 +142,14 @@ TEST_F(Host, ElementsMoveBelowTheNotchWhileTheyLive) {
     EXPECT_EQ(bar->AnchoredPosition(), Vec2(2, -120));
     DestroyNow(bar);
     EXPECT_EQ(GameEntry::Event()->Count(-6), 0);
+}
+
+TEST_F(Host, OnAnIphoneElementsMoveBelowTheEnginesSafeArea) {
+    The<PlatformFlags>() = {.android = false, .ios = true};
+    The<Screen>().SetSafeArea(Rect{0, 44, 540, 1100});
+    Lua("CGameMain.instance.offsetPosY = 20");
+    const Ref<Node> bar = Create(R"({"name": "Bar", "size": 10, "components": {"ScreenAdapt": {"offsetPosX": 1}}})");
+    EXPECT_EQ(bar->AnchoredPosition(), Vec2(1, -64));
 }
 
 TEST_F(Host, BackgroundsCoverAnyScreenAndBoundariesTheirParent) {
