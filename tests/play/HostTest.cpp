@@ -75,6 +75,7 @@ TEST_F(Host, AScriptErrorTravelsToTheHandlerAndOnToTheWebHook) {
     ASSERT_TRUE(RunUntil([&] { return !(posts = chat.TakeRequests()).empty(); }));
     EXPECT_EQ(TakeCalls(), "device: \nException: oops");
     EXPECT_EQ(posts[0].headers["content-type"], "application/json;charset=utf-8");
+    EXPECT_THAT(posts[0].headerNames, testing::Contains("content-type"));
     EXPECT_THAT(posts[0].body, StartsWith(R"({"msg_type":"text","content":{"text":"触发时间:)"));
     EXPECT_THAT(posts[0].body, testing::AllOf(HasSubstr(R"(\n玩家信息:\nbuild 7 42\n报错信息:device: )"),
                                               HasSubstr("stack traceback")));

@@ -123,6 +123,7 @@ TEST_F(Backend, ScriptsDriveEveryOperationOverSignedRequests) {
               "42 from=ad 14");
     const HttpRequest login = server.TakeRequests().at(0);
     EXPECT_THAT(login.headers, Not(Contains(Key("sign"))));
+    EXPECT_THAT(login.headerNames, Contains("content-type"));
     EXPECT_THAT(login.body,
                 StartsWith(R"({"openid":"open-1","channel":"from=ad","nickname":"","headicon":"",)"
                            R"("launchOption":"{\"query\":{\"from\":\"ad\"},\"scene\":1001.0,\"chatType\":null,)"));

@@ -52,8 +52,10 @@ struct HttpServer::State {
 
     void Answer(const httplib::Request& incoming, httplib::Response& response) {
         HttpRequest request{incoming.method, incoming.path, incoming.target, {}, incoming.body};
-        for (const auto& [name, value] : incoming.headers)
+        for (const auto& [name, value] : incoming.headers) {
             request.headers[engine::ToLower(name)] = value;
+            request.headerNames.push_back(name);
+        }
         HttpReply reply = Take(request)(request);
         if (reply.silent)
             std::shared_future(closed).wait();

@@ -15,6 +15,7 @@ struct HttpRequest {
     std::string target;                          ///< with the query, as it was sent
     std::map<std::string, std::string> headers;  ///< by lower-case name
     std::string body;
+    std::vector<std::string> headerNames;  ///< as they were sent
 };
 
 struct HttpReply {

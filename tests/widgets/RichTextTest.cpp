@@ -68,6 +68,16 @@ TEST_F(RichTexts, RewriteTheirMarkupAndCountGlyphs) {
     }
 }
 
+TEST_F(RichTexts, StripTheirMarkupStepByStepToCountGlyphs) {
+    const std::pair<std::string, std::string> cases[] = {{"<quad name=a/>x<color=red>y</color>", "1xy"},
+                                                         {"a\r\nb c", "a1bc"},
+                                                         {"\r<b>\n", ""},
+                                                         {"<<color=red>b>x", "x"},
+                                                         {"<<b>color=red>x", "<color=red>x"}};
+    for (const auto& [text, glyphs] : cases)
+        EXPECT_EQ(RichText::ReplaceRichText(text), glyphs) << text;
+}
+
 TEST_F(RichTexts, ReadColours) {
     const std::pair<std::string, std::optional<Color32>> cases[] = {{"yellow", Color32(255, 235, 4)},
                                                                     {"#F0", Color32(240, 255, 255)},

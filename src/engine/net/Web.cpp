@@ -65,11 +65,11 @@ void Send(const std::shared_ptr<Transfer>& transfer) {
 
 }  // namespace
 
-WebRequest WebRequest::Post(std::string address, std::string content, std::string contentType) {
+WebRequest WebRequest::Post(std::string address, std::string content, std::string contentType, std::string headerName) {
     WebRequest request(std::move(address));
     request.method = "POST";
     request.body = std::move(content);
-    request.headers.emplace_back("Content-Type", std::move(contentType));
+    request.headers.emplace_back(std::move(headerName), std::move(contentType));
     return request;
 }
 

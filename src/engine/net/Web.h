@@ -17,7 +17,9 @@ using WebHeaders = std::vector<std::pair<std::string, std::string>>;
 struct WebRequest {
     explicit WebRequest(std::string address, double timeoutSeconds = 0)
         : url(std::move(address)), timeout(timeoutSeconds) {}
-    static WebRequest Post(std::string address, std::string content, std::string contentType);
+    /// `headerName` is sent as written: some peers expect it in lower case.
+    static WebRequest Post(std::string address, std::string content, std::string contentType,
+                           std::string headerName = "Content-Type");
 
     std::string url;
     std::string method = "GET";

@@ -191,8 +191,8 @@ std::shared_ptr<Sprite> CAssetManager::GetAssetSprite(std::string_view url, std:
 std::optional<std::string> CAssetManager::GetLuaScript(std::string_view fileName) {
     const bool isGames = Contains(fileName, "Update") || Contains(fileName, "Game") || Contains(fileName, "message");
     const std::string name = ToLower(fileName);
-    const std::string path = fmt::format("assets/encodelua/{}/{}{}.bytes", isGames ? "lua" : "tolua", name,
-                                         name.ends_with(".lua") ? "" : ".lua");
+    const std::string path = fmt::format("{}{}{}.bytes", isGames ? "assets/encodelua/lua/" : "assets/encodelua/tolua/",
+                                         name, name.ends_with(".lua") ? "" : ".lua");
     const std::shared_ptr<Bundle> bundle = OpenBundleOf(path);
     if (!bundle)
         return std::nullopt;

@@ -128,7 +128,7 @@ std::int64_t ProcedureUpdateResource::PendingPreloadLength() const {
     std::int64_t pending = 0;
     for (const std::string& name : m_PreloadResourceGroups)
         if (const std::optional<ResourceGroup> group = FindGroup(name))
-            pending += group->totalLength - group->readyLength;
+            pending += std::max<std::int64_t>(group->totalLength - group->readyLength, 0);
     return pending;
 }
 

@@ -71,7 +71,8 @@ std::string HttpRestful::BackendUrl(std::string_view path) {
 }
 
 void HttpRestful::Post(std::string url, std::string data, Callback actionResult) {
-    WebRequest request = WebRequest::Post(std::move(url), std::move(data), "application/json;charset=utf-8");
+    WebRequest request =
+        WebRequest::Post(std::move(url), std::move(data), "application/json;charset=utf-8", "content-type");
     StartRoutine(Send(std::move(request), std::move(actionResult)));
 }
 

@@ -33,7 +33,10 @@ struct RichText::ClassWide {
     Regex s_UnderlineRegex{R"(<uline(?:=color=(.+?))?>(.*?)(?:</uline>))", AcrossLines};
     Regex s_VertexFilter{R"((<(.+?)>|[ \n\r\t]+))", AcrossLines};
     Regex placeholder{"<quad name=(.+?)/>"};
-    Regex tag{"<color=(.+?)>|</color>|<a=(.+?)>|</a>|<size=(.+?)>|</size>|<uline(.*?)>|</uline>|</?[bi]>"};
+    Regex colorTag{"<color=(.+?)>"};
+    Regex linkTag{"<a=(.+?)>"};
+    Regex sizeTag{"<size=(.+?)>"};
+    Regex underlineTag{"<uline(.*?)>"};
 };
 
 void RichText::Describe(TypeBuilder<RichText>& type) {
@@ -48,7 +51,15 @@ std::string RichText::ReplaceSpace(std::string_view text) {
 
 std::string RichText::ReplaceRichText(std::string_view text) {
     const ClassWide& patterns = The<ClassWide>();
-    std::string glyphs = ReplaceAll(patterns.tag.Replace(patterns.placeholder.Replace(text, "1"), ""), "\r\n", "1");
+    // One step after the other, so that removing a tag may leave another one to be removed.
+    std::string glyphs = patterns.placeholder.Replace(text, "1");
+    glyphs = ReplaceAll(patterns.colorTag.Replace(glyphs, ""), "</color>", "");
+    glyphs = ReplaceAll(patterns.linkTag.Replace(glyphs, ""), "</a>", "");
+    glyphs = ReplaceAll(patterns.sizeTag.Replace(glyphs, ""), "</size>", "");
+    glyphs = ReplaceAll(patterns.underlineTag.Replace(glyphs, ""), "</uline>", "");
+    glyphs = ReplaceAll(glyphs, "\r\n", "1");
+    for (const std::string_view style : {"<b>", "</b>", "<i>", "</i>"})
+        glyphs = ReplaceAll(glyphs, style, "");
     std::erase_if(glyphs, [](char c) { return c == '\n' || c == '\t' || c == '\r' || c == ' '; });
     return glyphs;
 }
