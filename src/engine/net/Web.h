@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/core/WebTrust.h"
 
 namespace engine {
 
@@ -70,10 +71,5 @@ Task<WebResponse> Fetch(WebRequest request);
 
 /// Whether a request is on its way.
 bool IsWebBusy();
-
-/// Certificates are always verified: against the system's authorities, or against those of this PEM file.
-struct WebTrust {
-    std::string certificateFile;
-};
 
 }  // namespace engine

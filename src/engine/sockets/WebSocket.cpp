@@ -10,7 +10,7 @@
 
 #include "engine/core/Strings.h"
 #include "engine/core/Threads.h"
-#include "engine/net/Web.h"
+#include "engine/core/WebTrust.h"
 #include "engine/sockets/SocketLoop.h"
 
 namespace engine {
