@@ -5,6 +5,7 @@
 
 namespace engine {
 
+/// One network adapter of this machine and its addresses.
 struct NetworkInterface {
     std::string name;
     std::string hardwareAddress;  ///< upper-case hexadecimal digits; empty for the loopback

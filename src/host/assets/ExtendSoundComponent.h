@@ -7,6 +7,7 @@
 
 namespace host {
 
+/// The spectrum of what is playing, for the effects that move with the music.
 struct ExtendSoundManager {
     /// Fills the samples from the first sound that plays in any group. False, leaving them alone, when none does.
     static bool GetSpectrumData(const framework::Sounds& sounds, std::span<float> samples, int channel) {

@@ -8,6 +8,7 @@
 
 namespace services::Corvane {
 
+/// Small calls of the SDK that belong to no service: the clock, hashing, and two questions to the backend.
 struct Utils {
     /// Unix time in milliseconds.
     static std::int64_t now();
