@@ -224,6 +224,7 @@ TEST_F(Start, TheSplashTheUpgradeButtonAndTheCameraFitDoTheirJobs) {
     EXPECT_EQ(closed, 0);
     Run(0.2s);
     EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(RunUntil([] { return The<SplashScreen>().IsStopped(); }));  // the engine's own, by the start
 
     node->Get<Button>()->onClick();
     EXPECT_THAT(android.TakeCalls(), ElementsAre(R"(OpenUrl["https://127.0.0.1/game.apk"])"));
