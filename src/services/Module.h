@@ -7,6 +7,8 @@ namespace engine {
 class TypeRegistry;
 }
 
+/// The online services: the SDK and its backend, the platform bridges, analytics, and the game server's sockets and
+/// downloads.
 namespace services {
 
 void RegisterTypes(engine::TypeRegistry& types);

@@ -7,6 +7,7 @@ namespace binding {
 class LuaState;
 }
 
+/// The game's own UI widgets and effects, on top of the engine's, for the scripts to build screens with.
 namespace widgets {
 
 void RegisterTypes(engine::TypeRegistry& types);

@@ -25,6 +25,7 @@ constexpr std::string_view EnumNames(LockState) {
     return "Unlocked Locked Box";
 }
 
+/// One kind of item on a merge board, as the board's description lists it.
 struct MergeMaterial {
     static void Describe(engine::TypeBuilder<MergeMaterial>& builder);
 

@@ -8,11 +8,13 @@
 
 namespace services::Corvane::Ad {
 
+/// The placement and tag of one showing of an ad.
 struct ShowOption {
     std::string page;
     std::string tag;
 };
 
+/// How a showing ended: whether the ad played and whether the player earned the reward.
 struct ShowResult {
     bool played = false;
     bool gotReward = false;
@@ -20,6 +22,7 @@ struct ShowResult {
     std::string message;
 };
 
+/// An ad that the player watches for a reward.
 class RewardedVideoAd : public engine::Shared {
 public:
     virtual engine::Task<ShowResult> show(ShowOption option) = 0;
