@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// Without a hit, there is no collider and all else is zero.
+/// Where a ray meets a collider. Without a hit, there is no collider and all else is zero.
 struct RaycastHit {
     Ref<Collider> collider;
     Vec3 point;

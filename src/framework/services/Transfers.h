@@ -12,7 +12,7 @@
 
 namespace framework {
 
-/// With success, the answer; otherwise why there is none.
+/// How a web request ends for its caller: with success, the answer; otherwise why there is none.
 using TransferCallback = std::function<void(bool success, const std::string& text)>;
 
 /// Carries out one web request at a time for `WebRequests`, and tells the outcome to one of its two handlers.
