@@ -3,6 +3,8 @@
 
 #include "binding/Class.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/Files.h"
+#include "engine/core/Process.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -201,5 +203,65 @@ TEST_P(ScriptSurface, NoArgumentCrashesTheHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ScriptSurface, testing::Range(0, ScriptSurface::Shares));
+
+constexpr std::string_view AwkwardProto = R"(
+    syntax = "proto2";
+    package awkward;
+    enum Kind { NONE = 0; SOME = 1; }
+    message Tree {
+        optional int32 i32 = 1; optional int64 i64 = 2; optional uint32 u32 = 3; optional uint64 u64 = 4;
+        optional double d = 5; optional float f = 6; optional bool b = 7; optional string s = 8;
+        optional bytes raw = 9; optional Kind kind = 10; repeated Tree children = 11; map<string, Tree> named = 12;
+        repeated int32 numbers = 13; oneof either { string left = 14; Tree right = 15; }
+    })";
+
+/// "pb" is no class, so its functions get the same treatment here.
+constexpr std::string_view AwkwardPb = R"(
+    local pool, Add, descriptor = ...
+    local pb = require("pb")
+    local tree = {i32 = -1, i64 = 2^53, u64 = "18446744073709551615", d = 0/0, f = 1e308, s = "a b", raw = "\0",
+                  kind = "SOME", children = {{b = true}, {numbers = {1, 2}}}, named = {x = {left = ""}}, right = {}}
+    local wide = {}
+    wide.children, wide.named = {wide, wide}, {a = wide}
+    -- Shared children spell out a tree of 2^40 messages.
+    local vast = {}
+    for _ = 1, 40 do vast = {children = {vast, vast}} end
+    local names = {"awkward.Tree", ".awkward.Tree", "awkward.Kind", "awkward", ""}
+    local tables = {tree, wide, vast, {children = {1}}, {named = {[1] = {}}}, {kind = 99}, {kind = "OTHER"}, {i32 = 2^40},
+                    {u32 = -1}, {numbers = {1, "2", 0/0}}, {s = 1}, {right = tree, left = "a b"}, {children = wide}}
+    pb.load(descriptor)
+    local encoded = pb.encode("awkward.Tree", tree)
+    local fits, refusal = pcall(pb.encode, "awkward.Tree", vast)
+    assert(not fits and refusal:find("too large"), refusal)
+    local bytes = {descriptor, descriptor:sub(1, 40), descriptor .. "\0", encoded, encoded:sub(2), encoded:rep(3),
+                   "\255\255\255\255\15", ("\90\0"):rep(1000)}
+    local function Pick(list) return math.random(4) > 1 and list[math.random(#list)] or pool[math.random(pool.n)] end
+    local calls = {
+        function() return pb.load(Pick(bytes)) end,
+        function() return pb.encode(Pick(names), Pick(tables)) end,
+        function() return pb.decode(Pick(names), Pick(bytes)) end,
+        function() return pb.encode(Pick(tables), Pick(names), Pick(names)) end,
+    }
+    math.randomseed(7)
+    local succeeded = 0
+    for _ = 1, 4000 do
+        local ok, message = pcall(calls[math.random(#calls)])
+        if not ok and message == "C++ exception" then error("a native failure reached the script bare") end
+        succeeded = succeeded + (ok and 1 or 0)
+    end
+    return succeeded)";
+
+using ScriptPb = support::Game;
+
+TEST_F(ScriptPb, NoArgumentCrashesTheHost) {
+    ReplaceFile(scratch / "awkward.proto", std::string(AwkwardProto));
+    ASSERT_EQ(RunProcess({"protoc", "-I", scratch.Path(), "-o", scratch / "awkward.pb", "awkward.proto"}).exitCode, 0);
+    PlayBare();
+    The<Logger>().printing = false;
+    const auto lua = host::GameEntry::Lua()->GetLuaState();
+    const ValueList made = lua->DoString(Awkward);
+    const LuaFunction play(lua->DoString(fmt::format("return function(...) {} end", AwkwardPb)).at(0));
+    EXPECT_GT(play.Call({made[0], made[1], ReadFile(scratch / "awkward.pb")}).at(0).AsInteger(), 400);
+}
 
 }  // namespace
