@@ -43,7 +43,12 @@ constexpr std::string_view Awkward = R"(
     Add(gone, gone:Add(Image), Image, Node.New("node"), Asset.Load("art/ui/star"), Asset.Load("templates/ui/Button"))
     Add(UIUtils.SizeTextureBilinear(Asset.Load("art/ui/star").texture, {x = 2, y = 2}), ByteBuffer.New("some bytes"))
     Add(Tween.After(Node.New("owner"), 1, nil), Routine.Start(Routine.Yield), Node.New("button"):Add(Button).onClick)
+    local killed, stopped, doomed = Tween.After(Node.New("owner"), 1, nil), Routine.Start(Routine.Yield), Node.New("doomed")
+    killed:Kill()
+    Routine.Stop(stopped)
+    Add(killed, stopped, Tween.After(doomed, 1, nil), doomed)
     Engine.Destroy(gone)
+    Engine.Destroy(doomed)
 
     -- What else other members hand out, so that the members of its class get something to work on
     local function Take(make, ...)
@@ -75,7 +80,7 @@ public:
 
 protected:
     /// Members such as `Clone` may double what they are given, and so the scene on every call.
-    static constexpr std::size_t Crowd = 100'000;
+    static constexpr std::size_t Crowd = 20'000;
 
     void Begin() {
         Play();
@@ -107,10 +112,14 @@ protected:
                         kept += Call(each, MemberKind::Function, "New", overload, true) ? 1 : 0;
     }
 
-    /// A component of the class on a canvas, so that what is done to it gets drawn.
+    /// A component of the class on a canvas, so that what is done to it gets drawn, and a destroyed one.
     void AddSpecimen(const ClassRegistry::Class& bound) {
-        if (bound.type && bound.type->isComponent && bound.type->create)
-            add.Call({Node::CreateRect("specimen", The<Scene>().Find("Home"))->Add(*bound.type)});
+        if (!bound.type || !bound.type->isComponent || !bound.type->create)
+            return;
+        const Ref<Node> gone = Node::CreateRect("gone", The<Scene>().Find("Home"));
+        add.Call({Node::CreateRect("specimen", The<Scene>().Find("Home"))->Add(*bound.type), gone->Add(*bound.type)});
+        Destroy(gone);
+        support::driver::Step();
     }
 
     void PushAwkward(lua_State* L) {
