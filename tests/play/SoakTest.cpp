@@ -54,7 +54,7 @@ protected:
             driver::Step(random.Range(0, 30));
             Engine::Current().SetPaused(false);
         } else if (roll < 997) {
-            The<Screen>().Resize(random.Range(300, 1000), random.Range(600, 1300));
+            The<Screen>().Resize(random.Range(1, 1400), random.Range(1, 1400));
         } else {
             RestartFramework();
         }
