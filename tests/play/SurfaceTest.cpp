@@ -69,7 +69,7 @@ constexpr std::string_view Awkward = R"(
         return hits[1]
     end)
     Take(LuaUtils.Raycast, {origin = {x = 0, y = 0, z = -10}, direction = {x = 0, y = 0, z = 1}})
-    Take(CLuaFunction.CreateFileStream, "stream", 4, 3)
+    Take(CLuaFunction.CreateFileStream, Engine.persistentFolder .. "/stream", 4, 3)
     return pool, Add)";
 
 /// Calls every member that the scripts can reach with awkward arguments. Each gives a result or a script error.
