@@ -13,8 +13,10 @@ using engine::Error;
 using Field = pb::FieldDescriptor;
 
 constexpr int MaxDepth = 64;
+/// Tables that share their children can spell out more messages than memory holds.
+constexpr int MaxItems = 100'000;
 
-void ReadMessage(lua_State* L, int index, pb::Message& message, int depth);
+void ReadMessage(lua_State* L, int index, pb::Message& message, int depth, int& items);
 void PushMessage(lua_State* L, const pb::Message& message);
 
 const pb::EnumValueDescriptor* ReadEnum(lua_State* L, int index, const pb::EnumDescriptor& type) {
@@ -26,7 +28,7 @@ const pb::EnumValueDescriptor* ReadEnum(lua_State* L, int index, const pb::EnumD
 }
 
 /// Sets a single field, or appends to a repeated one.
-void ReadItem(lua_State* L, int index, pb::Message& message, const Field* field, int depth) {
+void ReadItem(lua_State* L, int index, pb::Message& message, const Field* field, int depth, int& items) {
     using R = pb::Reflection;
     const R* access = message.GetReflection();
     const auto put = [&]<class T>(void (R::*set)(pb::Message*, const Field*, T) const, decltype(set) add) {
@@ -50,40 +52,40 @@ void ReadItem(lua_State* L, int index, pb::Message& message, const Field* field,
             return ReadMessage(
                 L, index,
                 field->is_repeated() ? *access->AddMessage(&message, field) : *access->MutableMessage(&message, field),
-                depth + 1);
+                depth + 1, items);
     }
 }
 
-void ReadField(lua_State* L, int index, pb::Message& message, const Field* field, int depth) {
+void ReadField(lua_State* L, int index, pb::Message& message, const Field* field, int depth, int& items) {
     if (!field->is_repeated())
-        return ReadItem(L, index, message, field, depth);
+        return ReadItem(L, index, message, field, depth, items);
     if (!lua_istable(L, index))
         detail::Refuse(L, index, "a table");
     if (field->is_map()) {
         for (lua_pushnil(L); lua_next(L, index); lua_pop(L, 1)) {
             pb::Message& entry = *message.GetReflection()->AddMessage(&message, field);
-            ReadItem(L, index + 1, entry, field->message_type()->map_key(), depth);
-            ReadItem(L, index + 2, entry, field->message_type()->map_value(), depth);
+            ReadItem(L, index + 1, entry, field->message_type()->map_key(), depth, items);
+            ReadItem(L, index + 2, entry, field->message_type()->map_value(), depth, items);
         }
         return;
     }
     for (int i = 1; lua_rawgeti(L, index, i), !lua_isnil(L, -1); ++i, lua_pop(L, 1))
-        ReadItem(L, index + 1, message, field, depth);
+        ReadItem(L, index + 1, message, field, depth, items);
     lua_pop(L, 1);
 }
 
-void ReadMessage(lua_State* L, int index, pb::Message& message, int depth) {
+void ReadMessage(lua_State* L, int index, pb::Message& message, int depth, int& items) {
     if (!lua_istable(L, index))
         detail::Refuse(L, index, "a table");
-    if (depth > MaxDepth || !lua_checkstack(L, 8))
-        throw Error("the message is nested too deeply");
+    if (depth > MaxDepth || --items < 0 || !lua_checkstack(L, 8))
+        throw Error("the message is too large or nested too deeply");
     const pb::Descriptor& type = *message.GetDescriptor();
     for (int i = 0; i < type.field_count(); ++i, lua_pop(L, 1)) {
         Push(L, type.field(i)->name());
         lua_rawget(L, index);
         try {
             if (!lua_isnil(L, -1))
-                ReadField(L, lua_gettop(L), message, type.field(i), depth);
+                ReadField(L, lua_gettop(L), message, type.field(i), depth, items);
         } catch (const BadArgument& error) {
             throw Error("{}: {}", type.field(i)->full_name(), error.what());
         }
@@ -201,7 +203,8 @@ int Load(lua_State* L) {
 int Encode(lua_State* L) {
     return detail::Invoker<std::string, std::string, LuaTable>::Call(L, [L](const std::string& type, const LuaTable&) {
         const std::unique_ptr<pb::Message> message = SchemaOf(L).New(type);
-        ReadMessage(L, 2, *message, 0);
+        int items = MaxItems;
+        ReadMessage(L, 2, *message, 0, items);
         if (!message->IsInitialized())
             throw Error("{} lacks {}", type, message->InitializationErrorString());
         return message->SerializeAsString();

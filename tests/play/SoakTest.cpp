@@ -54,7 +54,7 @@ protected:
             driver::Step(random.Range(0, 30));
             Engine::Current().SetPaused(false);
         } else if (roll < 997) {
-            The<Screen>().Resize(random.Range(300, 1000), random.Range(600, 1300));
+            The<Screen>().Resize(random.Range(1, 1400), random.Range(1, 1400));
         } else {
             RestartFramework();
         }
@@ -98,9 +98,13 @@ protected:
     Random random{20261226};
 };
 
+/// SOAK_MINUTES sets the game time of play, SOAK_SEED the seed of the player.
 TEST_F(Soak, RandomPlayLeavesNothingBehind) {
     const char* minutes = std::getenv("SOAK_MINUTES");
-    const double end = (minutes ? std::atof(minutes) : 15) * 60;
+    const char* seed = std::getenv("SOAK_SEED");
+    const double playTime = (minutes ? std::atof(minutes) : 15) * 60;
+    if (seed)
+        random.Seed(std::strtoull(seed, nullptr, 10));
     Play();
     The<Logger>().printing = false;
     The<Random>().Seed(1);
@@ -118,9 +122,14 @@ TEST_F(Soak, RandomPlayLeavesNothingBehind) {
     RestartFramework();
     const std::string before = visitAll();
 
-    for (int act = 1; The<Time>().UnscaledNow() < end && !HasFailure(); ++act) {
+    // The counts are taken every few minutes of play, and their own time is not play.
+    double played = 0;
+    for (int act = 1; played < playTime && !HasFailure(); ++act) {
+        const double begun = The<Time>().UnscaledNow();
         Act();
-        if (act % 150 == 0) {
+        played += The<Time>().UnscaledNow() - begun;
+        if (act % 1000 == 0) {
+            ASSERT_THAT(TakeErrors(), testing::IsEmpty()) << "after " << act << " acts";
             ASSERT_EQ(visitAll(), before) << "after " << act << " acts";
         }
     }
