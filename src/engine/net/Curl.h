@@ -13,6 +13,7 @@ namespace engine {
 /// that goes online later does not wait for it, and for all that it loads, at the start.
 struct Curl {
     SharedLibrary library{"libcurl.so.4"};
+// NOLINTNEXTLINE(bugprone-macro-parentheses): it names a member
 #define CURL_FUNCTION(name) decltype(&::curl_##name) name = library.Find<decltype(::curl_##name)>("curl_" #name)
     CURL_FUNCTION(global_init);
     CURL_FUNCTION(easy_init);
