@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
+#include "engine/render/GlContext.h"
 #include "engine/window/MainLoop.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         if (!size.empty())
             ReadSize(size, environment);
 
+        const std::jthread driver = environment.headless ? std::jthread() : GlContext::LoadDriverAhead();
         app::Application application(std::move(environment));
         RunMainLoop(frames, screenshot);
         return 0;

@@ -8,13 +8,51 @@
 #include <AL/alext.h>
 
 #include "engine/core/Math.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
+namespace {
+
+/// The functions of OpenAL that the mixer calls. The library is opened with the first device, since it loads the
+/// system's sound libraries in turn and the start has no sound to play.
+struct OpenAl {
+    SharedLibrary library{"libopenal.so.1"};
+// NOLINTNEXTLINE(bugprone-macro-parentheses): it names a member
+#define AL_FUNCTION(name) decltype(&::name) name = library.Find<decltype(::name)>(#name)
+    AL_FUNCTION(alBufferData);
+    AL_FUNCTION(alDeleteBuffers);
+    AL_FUNCTION(alDeleteSources);
+    AL_FUNCTION(alDistanceModel);
+    AL_FUNCTION(alGenBuffers);
+    AL_FUNCTION(alGenSources);
+    AL_FUNCTION(alGetSourcei);
+    AL_FUNCTION(alSource3f);
+    AL_FUNCTION(alSourcePlay);
+    AL_FUNCTION(alSourceStop);
+    AL_FUNCTION(alSourcef);
+    AL_FUNCTION(alSourcefv);
+    AL_FUNCTION(alSourcei);
+    AL_FUNCTION(alcCloseDevice);
+    AL_FUNCTION(alcCreateContext);
+    AL_FUNCTION(alcDestroyContext);
+    AL_FUNCTION(alcLoopbackOpenDeviceSOFT);
+    AL_FUNCTION(alcMakeContextCurrent);
+    AL_FUNCTION(alcOpenDevice);
+    AL_FUNCTION(alcRenderSamplesSOFT);
+#undef AL_FUNCTION
+};
+
+const OpenAl& TheOpenAl() {
+    static const OpenAl openAl;
+    return openAl;
+}
+
+}  // namespace
 
 struct AudioDevice::Connection {
     Connection(ALCdevice* opened, const int* attributes)
-        : device(opened, alcCloseDevice),
-          context(opened ? alcCreateContext(opened, attributes) : nullptr, alcDestroyContext) {}
+        : device(opened, TheOpenAl().alcCloseDevice),
+          context(opened ? TheOpenAl().alcCreateContext(opened, attributes) : nullptr, TheOpenAl().alcDestroyContext) {}
 
     std::unique_ptr<ALCdevice, ALCboolean (*)(ALCdevice*)> device;
     std::unique_ptr<ALCcontext, void (*)(ALCcontext*)> context;
@@ -22,7 +60,7 @@ struct AudioDevice::Connection {
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenSpeakers() {
     const int attributes[] = {ALC_HRTF_SOFT, ALC_FALSE, 0};
-    return Adopt(std::make_unique<Connection>(alcOpenDevice(nullptr), attributes));
+    return Adopt(std::make_unique<Connection>(TheOpenAl().alcOpenDevice(nullptr), attributes));
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback() {
@@ -33,7 +71,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback() {
                               ALC_FREQUENCY,
                               LoopbackRate,
                               0};
-    return Adopt(std::make_unique<Connection>(alcLoopbackOpenDeviceSOFT(nullptr), attributes));
+    return Adopt(std::make_unique<Connection>(TheOpenAl().alcLoopbackOpenDeviceSOFT(nullptr), attributes));
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::Adopt(std::unique_ptr<Connection> connection) {
@@ -41,20 +79,20 @@ std::unique_ptr<AudioDevice> AudioDevice::Adopt(std::unique_ptr<Connection> conn
 }
 
 AudioDevice::AudioDevice(std::unique_ptr<Connection> connection) : _connection(std::move(connection)) {
-    alcMakeContextCurrent(_connection->context.get());
-    alDistanceModel(AL_NONE);
+    TheOpenAl().alcMakeContextCurrent(_connection->context.get());
+    TheOpenAl().alDistanceModel(AL_NONE);
     for (Channel& channel : _channels) {
-        alGenSources(1, &channel.source);
-        alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        TheOpenAl().alGenSources(1, &channel.source);
+        TheOpenAl().alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
     }
 }
 
 AudioDevice::~AudioDevice() {
     for (const Channel& channel : _channels)
-        alDeleteSources(1, &channel.source);
+        TheOpenAl().alDeleteSources(1, &channel.source);
     for (const Buffer& buffer : _buffers)
-        alDeleteBuffers(1, &buffer.name);
-    alcMakeContextCurrent(nullptr);
+        TheOpenAl().alDeleteBuffers(1, &buffer.name);
+    TheOpenAl().alcMakeContextCurrent(nullptr);
 }
 
 int AudioDevice::Start(const std::shared_ptr<AudioClip>& clip, double seconds, const Hearing& hearing) {
@@ -62,12 +100,12 @@ int AudioDevice::Start(const std::shared_ptr<AudioClip>& clip, double seconds, c
     if (index < 0)
         return -1;
     Channel& channel = _channels[index];
-    alSourceStop(channel.source);
-    alSourcei(channel.source, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
+    TheOpenAl().alSourceStop(channel.source);
+    TheOpenAl().alSourcei(channel.source, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
     channel = {channel.source, true, clip->Channels() == 2, hearing, clip};
     Send(channel);
-    alSourcef(channel.source, AL_SEC_OFFSET, static_cast<float>(seconds));
-    alSourcePlay(channel.source);
+    TheOpenAl().alSourcef(channel.source, AL_SEC_OFFSET, static_cast<float>(seconds));
+    TheOpenAl().alSourcePlay(channel.source);
     return index;
 }
 
@@ -77,19 +115,19 @@ void AudioDevice::Adjust(int channel, const Hearing& hearing) {
 }
 
 void AudioDevice::Cut(int channel) {
-    alSourceStop(_channels[channel].source);
-    alSourcei(_channels[channel].source, AL_BUFFER, 0);
+    TheOpenAl().alSourceStop(_channels[channel].source);
+    TheOpenAl().alSourcei(_channels[channel].source, AL_BUFFER, 0);
     _channels[channel] = {_channels[channel].source};
 }
 
 void AudioDevice::LetRingOut(int channel) {
-    alSourcei(_channels[channel].source, AL_LOOPING, AL_FALSE);
+    TheOpenAl().alSourcei(_channels[channel].source, AL_LOOPING, AL_FALSE);
     _channels[channel].taken = false;
 }
 
 std::vector<float> AudioDevice::Render(int frames) {
     std::vector<float> samples(2 * static_cast<std::size_t>(frames));
-    alcRenderSamplesSOFT(_connection->device.get(), samples.data(), frames);
+    TheOpenAl().alcRenderSamplesSOFT(_connection->device.get(), samples.data(), frames);
     return samples;
 }
 
@@ -99,7 +137,7 @@ int AudioDevice::FindFreeChannel() const {
         if (_channels[i].taken)
             continue;
         ALint state = AL_STOPPED;
-        alGetSourcei(_channels[i].source, AL_SOURCE_STATE, &state);
+        TheOpenAl().alGetSourcei(_channels[i].source, AL_SOURCE_STATE, &state);
         if (state != AL_PLAYING)
             return i;
         ringing = i;
@@ -110,7 +148,7 @@ int AudioDevice::FindFreeChannel() const {
 unsigned AudioDevice::BufferOf(const std::shared_ptr<AudioClip>& clip) {
     std::erase_if(_buffers, [](const Buffer& buffer) {
         if (buffer.clip.expired())
-            alDeleteBuffers(1, &buffer.name);
+            TheOpenAl().alDeleteBuffers(1, &buffer.name);
         return buffer.clip.expired();
     });
     for (const Buffer& buffer : _buffers)
@@ -118,26 +156,27 @@ unsigned AudioDevice::BufferOf(const std::shared_ptr<AudioClip>& clip) {
             return buffer.name;
 
     Buffer& buffer = _buffers.emplace_back(Buffer{clip});
-    alGenBuffers(1, &buffer.name);
-    alBufferData(buffer.name, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip->Samples().data(),
-                 static_cast<ALsizei>(clip->Samples().size() * sizeof(std::int16_t)), clip->SampleRate());
+    TheOpenAl().alGenBuffers(1, &buffer.name);
+    TheOpenAl().alBufferData(buffer.name, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                             clip->Samples().data(),
+                             static_cast<ALsizei>(clip->Samples().size() * sizeof(std::int16_t)), clip->SampleRate());
     return buffer.name;
 }
 
 void AudioDevice::Send(const Channel& channel) {
     const Hearing& hearing = channel.hearing;
-    alSourcef(channel.source, AL_GAIN, hearing.gain);
-    alSourcef(channel.source, AL_PITCH, hearing.pitch);
-    alSourcei(channel.source, AL_LOOPING, hearing.loop);
+    TheOpenAl().alSourcef(channel.source, AL_GAIN, hearing.gain);
+    TheOpenAl().alSourcef(channel.source, AL_PITCH, hearing.pitch);
+    TheOpenAl().alSourcei(channel.source, AL_LOOPING, hearing.loop);
     if (channel.stereo) {
         // Angles are counter-clockwise, and the two speakers stand 30 degrees to either side.
         constexpr float Spread = Pi / 6;
         const float centre = -hearing.pan * Pi / 2;
         const float spread = Spread * (1 - std::abs(hearing.pan));
         const float angles[] = {centre + spread, centre - spread};
-        alSourcefv(channel.source, AL_STEREO_ANGLES, angles);
+        TheOpenAl().alSourcefv(channel.source, AL_STEREO_ANGLES, angles);
     } else {
-        alSource3f(channel.source, AL_POSITION, hearing.pan, 0, -std::sqrt(1 - hearing.pan * hearing.pan));
+        TheOpenAl().alSource3f(channel.source, AL_POSITION, hearing.pan, 0, -std::sqrt(1 - hearing.pan * hearing.pan));
     }
 }
 

@@ -2,12 +2,11 @@
 #include <list>
 #include <thread>
 
-#include <curl/curl.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Strings.h"
 #include "engine/net/BlockingFetch.h"
+#include "engine/net/Curl.h"
 #include "engine/net/Transfer.h"
 #include "engine/net/Url.h"
 
@@ -52,7 +51,8 @@ public:
 
     void Finish(CURLcode code) {
         if (code != CURLE_OK)
-            _transfer->Fail(WebResponse::Result::ConnectionError, _error[0] ? _error.data() : curl_easy_strerror(code));
+            _transfer->Fail(WebResponse::Result::ConnectionError,
+                            _error[0] ? _error.data() : TheCurl().easy_strerror(code));
         if (const char* next = Info<char*>(CURLINFO_REDIRECT_URL))
             _transfer->response.redirectUrl = next;
         _transfer->Finish();
@@ -61,13 +61,13 @@ public:
 private:
     template <class T>
     void Set(CURLoption option, T value) {
-        curl_easy_setopt(Handle(), option, value);
+        TheCurl().easy_setopt(Handle(), option, value);
     }
 
     template <class T>
     T Info(CURLINFO info) const {
         T value{};
-        curl_easy_getinfo(Handle(), info, &value);
+        TheCurl().easy_getinfo(Handle(), info, &value);
         return value;
     }
 
@@ -83,10 +83,10 @@ private:
     }
 
     void SetHeaders(const WebHeaders& headers) {
-        curl_slist* lines = curl_slist_append(nullptr, "Expect:");
+        curl_slist* lines = TheCurl().slist_append(nullptr, "Expect:");
         for (const auto& [name, value] : headers)  // "name:" would drop the header, so an empty one is "name;"
-            lines = curl_slist_append(lines,
-                                      (Trim(value).empty() ? name + ";" : fmt::format("{}: {}", name, value)).c_str());
+            lines = TheCurl().slist_append(
+                lines, (Trim(value).empty() ? name + ";" : fmt::format("{}: {}", name, value)).c_str());
         _headers.reset(lines);
         Set(CURLOPT_HTTPHEADER, lines);
     }
@@ -111,31 +111,30 @@ private:
 
     std::shared_ptr<Transfer> _transfer;
     std::array<char, CURL_ERROR_SIZE> _error{};
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> _headers{nullptr, curl_slist_free_all};
-    std::unique_ptr<CURL, void (*)(CURL*)> _handle{curl_easy_init(), curl_easy_cleanup};
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> _headers{nullptr, TheCurl().slist_free_all};
+    std::unique_ptr<CURL, void (*)(CURL*)> _handle{TheCurl().easy_init(), TheCurl().easy_cleanup};
 };
 
 /// Drives all exchanges at once, so that they share their connections.
 class NetworkThread {
 public:
     NetworkThread() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        _multi = curl_multi_init();
+        _multi = TheCurl().multi_init();
         _thread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
     }
 
     ~NetworkThread() {
         _thread.request_stop();
-        curl_multi_wakeup(_multi);
+        TheCurl().multi_wakeup(_multi);
         _thread.join();
         Drop([](const Exchange&) { return true; });
-        curl_multi_cleanup(_multi);
+        TheCurl().multi_cleanup(_multi);
     }
 
     void Add(std::shared_ptr<Transfer> transfer) {
         const std::scoped_lock lock(_mutex);
         _arrivals.emplace_back(std::move(transfer), The<WebTrust>().certificateFile);
-        curl_multi_wakeup(_multi);
+        TheCurl().multi_wakeup(_multi);
     }
 
 private:
@@ -146,27 +145,27 @@ private:
             Admit();
             Drop([](const Exchange& exchange) { return exchange.IsCancelled(); });
             int count = 0;
-            curl_multi_perform(_multi, &count);
-            while (const CURLMsg* done = curl_multi_info_read(_multi, &count)) {
+            TheCurl().multi_perform(_multi, &count);
+            while (const CURLMsg* done = TheCurl().multi_info_read(_multi, &count)) {
                 const auto exchange = std::ranges::find(_running, done->easy_handle, &Exchange::Handle);
                 exchange->Finish(done->data.result);
                 Drop([ended = &*exchange](const Exchange& each) { return &each == ended; });
             }
-            curl_multi_poll(_multi, nullptr, 0, _running.empty() ? IdleMs : CancelCheckMs, nullptr);
+            TheCurl().multi_poll(_multi, nullptr, 0, _running.empty() ? IdleMs : CancelCheckMs, nullptr);
         }
     }
 
     void Admit() {
         const std::scoped_lock lock(_mutex);
         for (const Exchange& exchange : _arrivals)
-            curl_multi_add_handle(_multi, exchange.Handle());
+            TheCurl().multi_add_handle(_multi, exchange.Handle());
         _running.splice(_running.end(), _arrivals);
     }
 
     template <class Predicate>
     void Drop(Predicate doomed) {
         _running.remove_if([&](const Exchange& exchange) {
-            return doomed(exchange) && curl_multi_remove_handle(_multi, exchange.Handle()) == CURLM_OK;
+            return doomed(exchange) && TheCurl().multi_remove_handle(_multi, exchange.Handle()) == CURLM_OK;
         });
     }
 
@@ -187,23 +186,23 @@ WebResponse BlockingFetch::Run(const std::stop_token& stop) const {
     transfer = std::make_shared<Transfer>(std::move(sent));
 
     Exchange exchange(transfer, trust.certificateFile);
-    const std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(curl_multi_init(), curl_multi_cleanup);
-    const std::stop_callback wake(stop, [&] { curl_multi_wakeup(multi.get()); });
+    const std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(TheCurl().multi_init(), TheCurl().multi_cleanup);
+    const std::stop_callback wake(stop, [&] { TheCurl().multi_wakeup(multi.get()); });
     const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
-    curl_multi_add_handle(multi.get(), exchange.Handle());
+    TheCurl().multi_add_handle(multi.get(), exchange.Handle());
     for (int count = 0; !transfer->IsFinished();) {
-        curl_multi_perform(multi.get(), &count);
+        TheCurl().multi_perform(multi.get(), &count);
         const bool unanswered = answerTimeout.count() > 0 && transfer->response.status == 0;
-        if (const CURLMsg* done = curl_multi_info_read(multi.get(), &count))
+        if (const CURLMsg* done = TheCurl().multi_info_read(multi.get(), &count))
             exchange.Finish(done->data.result);
         else if (stop.stop_requested())
             exchange.Finish(CURLE_ABORTED_BY_CALLBACK);
         else if (unanswered && std::chrono::steady_clock::now() > deadline)
             exchange.Finish(CURLE_OPERATION_TIMEDOUT);
         else
-            curl_multi_poll(multi.get(), nullptr, 0, unanswered ? 20 : 1000, nullptr);
+            TheCurl().multi_poll(multi.get(), nullptr, 0, unanswered ? 20 : 1000, nullptr);
     }
-    curl_multi_remove_handle(multi.get(), exchange.Handle());
+    TheCurl().multi_remove_handle(multi.get(), exchange.Handle());
     return std::move(transfer->response);
 }
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <memory>
 
-#include <curl/curl.h>
 #include <fmt/core.h>
 
 #include "engine/core/Strings.h"
+#include "engine/net/Curl.h"
 
 namespace engine {
 namespace {
@@ -28,12 +28,12 @@ std::string Unescape(std::string_view text) {
 }  // namespace
 
 std::string HostOf(const std::string& url) {
-    const std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    const std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(TheCurl().url(), TheCurl().url_cleanup);
     char* host = nullptr;
-    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
-        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+    if (TheCurl().url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
+        TheCurl().url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
         return {};
-    const std::unique_ptr<char, void (*)(void*)> owned(host, curl_free);
+    const std::unique_ptr<char, void (*)(void*)> owned(host, TheCurl().free);
     return ToLower(host);
 }
 

@@ -9,11 +9,15 @@
 namespace engine {
 namespace {
 
-EGLDisplay OpenDisplay() {
+EGLDisplay OpenSurfaceless() {
     EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
-    if (eglInitialize(display, nullptr, nullptr))
+    return eglInitialize(display, nullptr, nullptr) ? display : EGL_NO_DISPLAY;
+}
+
+EGLDisplay OpenDisplay() {
+    if (const EGLDisplay display = OpenSurfaceless(); display != EGL_NO_DISPLAY)
         return display;
-    display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    const EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     return eglInitialize(display, nullptr, nullptr) ? display : EGL_NO_DISPLAY;
 }
 
@@ -42,6 +46,12 @@ private:
 
 std::shared_ptr<GlContext> GlContext::CreateOffscreen() {
     return std::make_shared<OffscreenContext>();
+}
+
+// A window's context loads the same driver, and the loader shares it. The display stays initialised, like that of an
+// offscreen context, which would otherwise unload the driver again.
+std::jthread GlContext::LoadDriverAhead() {
+    return std::jthread(OpenSurfaceless);
 }
 
 }  // namespace engine

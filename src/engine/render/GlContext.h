@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 namespace engine {
 
@@ -11,6 +12,9 @@ public:
 
     /// One that needs no display. Throws when the system has none to give.
     static std::shared_ptr<GlContext> CreateOffscreen();
+    /// Loads the driver on a thread of its own, since that takes long and needs nothing else, so that the first
+    /// context finds it ready. The thread is joined when the result is destroyed.
+    [[nodiscard]] static std::jthread LoadDriverAhead();
 };
 
 }  // namespace engine

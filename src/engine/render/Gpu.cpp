@@ -55,8 +55,18 @@ void Halve(std::span<Color32> pixels, Vec2i& size) {
     }
 }
 
-Color32 Premultiplied(Color32 pixel) {
-    return pixel.a == 255 ? pixel : pixel * Color32(pixel.a, pixel.a, pixel.a);
+/// Multiplies the colours by the alpha, rounded as `Color32::Scale` does, two channels at once.
+void Premultiply(std::span<Color32> pixels) {
+    static_assert(std::endian::native == std::endian::little);
+    for (Color32& pixel : pixels) {
+        const auto value = std::bit_cast<std::uint32_t>(pixel);
+        const std::uint32_t alpha = value >> 24;
+        std::uint32_t redBlue = (value & 0x00FF00FFu) * alpha + 0x00800080u;
+        std::uint32_t green = ((value >> 8) & 0xFFu) * alpha + 0x80u;
+        redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        green = ((green + (green >> 8)) >> 8) & 0xFFu;
+        pixel = std::bit_cast<Color32>((value & 0xFF000000u) | redBlue | (green << 8));
+    }
 }
 
 Color32 Straight(Color32 pixel) {
@@ -145,16 +155,20 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
     }
     GpuTexture& onGpu = *texture._onGpu;
     glBindTexture(GL_TEXTURE_2D, onGpu.id);
-    if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
-        SetSampling(texture.filter, texture.wrap);
-
+    // The storage is made once, with all its levels, since that is much faster for a software driver than level by
+    // level. More levels take a new texture.
     if (const int levels = LevelsOf(texture); levels > onGpu.levels) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-        for (int level = std::exchange(onGpu.levels, levels); level < levels; ++level)
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, texture.Width() >> level, texture.Height() >> level, 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (std::exchange(onGpu.levels, levels) > 0) {
+            glDeleteTextures(1, &onGpu.id);
+            glGenTextures(1, &onGpu.id);
+            glBindTexture(GL_TEXTURE_2D, onGpu.id);
+            onGpu.sampling.reset();
+        }
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, texture.Width(), texture.Height());
         texture._staleRows = {0, texture.Height()};
     }
+    if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
+        SetSampling(texture.filter, texture.wrap);
     if (texture._staleRows.x < texture._staleRows.y)
         Upload(texture, onGpu.levels);
     return onGpu;
@@ -175,8 +189,9 @@ void Gpu::Upload(const Texture& texture, int levels) {
     for (int row = stale.x - stale.x % StripRows; row < stale.y; row += StripRows) {
         Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
         _strip.resize(size.y * width);
-        std::ranges::transform(texture.Pixels().subspan(row * width, _strip.size()), _strip.begin(),
-                               [&](Color32 pixel) { return texture.holdsData ? pixel : Premultiplied(pixel); });
+        std::ranges::copy(texture.Pixels().subspan(row * width, _strip.size()), _strip.begin());
+        if (!texture.holdsData)
+            Premultiply(_strip);
         for (int level = 0; level < levels; ++level) {
             if (level > 0)
                 Halve(_strip, size);

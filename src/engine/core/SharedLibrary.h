@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+
+/// A system library opened when it is first needed rather than at the start, which would otherwise wait for it and
+/// for all that it needs in turn. It stays open until the process ends, since it may have started threads of its own.
+class SharedLibrary {
+public:
+    /// By its file name, as the loader finds it. Throws when it cannot be opened.
+    explicit SharedLibrary(const char* fileName);
+
+    /// Declared with `decltype` of the library's own declaration: `Find<decltype(curl_free)>("curl_free")`. Throws
+    /// when the library has no such function.
+    template <class Function>
+    Function* Find(const char* name) const {
+        return reinterpret_cast<Function*>(FindSymbol(name));
+    }
+
+private:
+    void* FindSymbol(const char* name) const;
+
+    const char* _fileName;
+    void* _handle;
+};
+
+}  // namespace engine
