@@ -53,7 +53,7 @@ void ReadBundle(Bytes bytes) {
         sealed += static_cast<char>(framework::HashCode(bytes) >> shift);
     Bundle bundle(sealed + bytes);
     for (const std::string& path : bundle.Paths())
-        bundle.Find(path);
+        Guarded(nullptr, [&] { bundle.Find(path); });
 }
 
 void ReadVersionList(Bytes bytes) {
@@ -256,17 +256,23 @@ std::map<std::string, std::string> ContentExamples() {
 
 std::map<std::string, Reader> Readers() {
     const std::string scene = R"({"name": "a", "anchors": "stretch", "margins": 2, "components": {"Canvas": {},
-        "GridLayout": {}, "Button": {"onClick": [{"target": "b", "method": "x"}]}}, "children": [{"name": "b", "size": 9,
-        "scale": [1, 2], "components": {"Text": {"text": "<b>x</b>", "fontSize": 20}, "Shadow": {}}}]})";
+        "GridLayout": {}, "Button": {"onClick": [{"target": "b", "method": "SetText", "argument": "y"}]}},
+        "children": [{"name": "b", "size": 9, "scale": [1, 2], "components": {"Text": {"text": "<b>x</b>", "fontSize": 20}, "Shadow": {}}}]})";
     const auto one = [](std::string example) {
         return [example] { return std::map<std::string, std::string>{{"example", example}}; };
     };
     return {
         {"bundle",
-         {ReadBundle, one(Bundle::Write("b", {{"a.json", scene}, {"b.png", "x"}, {"c.wav", "RIFF"}}).substr(8))}},
+         {ReadBundle,
+          [scene] {
+              const std::string png = Texture(2, 3, {1, 2, 3, 4}).EncodePng();
+              return std::map<std::string, std::string>{
+                  {"example",
+                   Bundle::Write("b", {{"a.json", scene}, {"b.png", png}, {"c.wav", Wave(16, 1)}}).substr(8)}};
+          }}},
         {"version-list",
          {ReadVersionList, one(framework::VersionList{1, {{"a/b", 3, 4, true, "g", {}, {"asset"}}}}.Write())}},
-        {"update-pack", {ReadUpdatePack, one("03a/b00000002hi04../c00000000")}},
+        {"update-pack", {ReadUpdatePack, one("03a/b00000002hi05c/d/e00000001x")}},
         {"asset-map", {[](Bytes bytes) { host::ParseAssetMap(bytes); }, one("assets/a,assets/b|one\nassets/c|two")}},
         {"scene",
          {ReadScene,
@@ -314,21 +320,28 @@ std::map<std::string, Reader> Readers() {
     };
 }
 
-/// A scene for each component, in which every field that takes a plain value has one for the fuzzer to change.
+/// A scene for each component, and a file for each data asset, in which every field that takes a plain value, a
+/// record or a list of records has one for the fuzzer to change.
 void WriteSceneExamples() {
     for (const auto& [name, type] : The<TypeRegistry>().All()) {
-        const auto sceneWith = [&name = name](const ValueMap& fields) {
+        const auto documentWith = [&name = name, type = type](const ValueMap& fields) {
+            if (!type->isComponent) {
+                ValueMap asset = fields;
+                asset.Set("type", std::string(name));
+                return ToJson(asset);
+            }
             return fmt::format(
                 R"({{"name": "a", "components": {{"Canvas": {{}}}}, "children": [{{"name": "b", "size": [90, 50],
                 "components": {{"Text": {{"text": "ab c"}}, "{}#2": {}}}, "children": [{{"name": "c", "size": 9}}]}}]}})",
                 name, ToJson(fields));
         };
         ValueMap fields;
-        for (const TypeInfo* level = type; level && type->isComponent; level = level->base) {
+        for (const TypeInfo* level = type; level; level = level->base) {
             for (const auto& field : level->fields) {
-                for (const Value& candidate : ValueList{12.5, 12, 1, true, "c", ValueList{1, 1, 1, 1}}) {
+                for (const Value& candidate :
+                     ValueList{12.5, 12, 1, true, "c", ValueList{1, 1, 1, 1}, ValueMap{}, ValueList{ValueMap{}}}) {
                     MemorySource files;
-                    files.Put("scene.json", sceneWith({{std::string(field->name), candidate}}));
+                    files.Put("scene.json", documentWith({{std::string(field->name), candidate}}));
                     if (Guarded(nullptr, [&] { files.Find("scene.json"); })) {
                         fields.Set(field->name, candidate);
                         break;
@@ -336,11 +349,17 @@ void WriteSceneExamples() {
                 }
             }
         }
-        std::ofstream(fmt::format("scene/{}", name)) << sceneWith(fields);
+        std::ofstream(fmt::format("scene/{}", name)) << documentWith(fields);
     }
 }
 
 void (*chosen)(Bytes) = nullptr;
+
+void DestroyTheScene() {
+    for (int i = 0; i < The<Scene>().RootCount(); ++i)
+        Destroy(The<Scene>().RootAt(i));
+    Engine::Current().Step(0);
+}
 
 }  // namespace
 
@@ -359,8 +378,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new Engine({.dataFolder = std::filesystem::absolute(std::string(name) + "-data")});
     The<Logger>().printing = false;
     app::RegisterModules();
-    for (const auto& [file, bytes] : reader.examples())
+    if (chosen == ReadScene) {  // so that the shipped scenes find what they refer to
+        for (const auto& file : std::filesystem::recursive_directory_iterator(ProgramFolder() + "/../content"))
+            if (file.is_regular_file())
+                if (const std::string bytes = engine::ReadFile(file.path().string()); Bundle::LooksLikeOne(bytes))
+                    The<Assets>().Mount(Bundle::FromMemory(bytes));
+    }
+    // Reading each example once also makes the readers' statics.
+    for (const auto& [file, bytes] : reader.examples()) {
         std::ofstream(fmt::format("{}/{}", name, file), std::ios::binary) << bytes;
+        try {
+            chosen(bytes);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "The example %s is refused: %s\n", file.c_str(), error.what());
+        }
+        DestroyTheScene();
+    }
     if (chosen == ReadScene)
         WriteSceneExamples();
     return 0;
@@ -371,8 +404,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         chosen(std::string(data, data + size));
     } catch (const std::exception&) {
     }
-    for (int i = 0; i < The<Scene>().RootCount(); ++i)
-        Destroy(The<Scene>().RootAt(i));
-    Engine::Current().Step(0);
+    DestroyTheScene();
     return 0;
 }
