@@ -22,6 +22,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Logger.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/device/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "framework/formats/Compression.h"
+#include "framework/formats/Encryption.h"
 #include "framework/formats/VersionList.h"
 #include "host/assets/AssetMap.h"
 #include "host/script/LuaXml.h"
@@ -203,6 +205,19 @@ void ReadFrame(Bytes bytes) {
         Guarded(nullptr, [&] { ReadMessageAsScripts(std::move(message)); });
 }
 
+/// Sealed text that scripts open, as Base64 or hexadecimal. What opens, seals again to the same.
+void ReadSealed(Bytes bytes) {
+    constexpr std::string_view Key = "0123456789abcdef";
+    std::string plain;
+    try {
+        plain = AesDecrypt(FromBase64(bytes), Key, Key);
+    } catch (const Error&) {
+        plain = AesDecrypt(framework::Encryption::ParseHexStr2Str(bytes), Key, Key);
+    }
+    if (AesDecrypt(AesEncrypt(plain, Key, Key), Key, Key) != plain)
+        std::abort();
+}
+
 /// Reading a reply never throws: a reply that is no such record reads as nothing.
 void ReadReply(Bytes bytes) {
     using namespace services::Corvane;
@@ -314,6 +329,12 @@ std::map<std::string, Reader> Readers() {
               const std::string frame = services::framing::EncodeFrame(std::string("\2\0hi12345678\1\0\0\0x", 17), 7);
               return std::map<std::string, std::string>{{"websocket", frame.substr(2)},
                                                         {"stream", frame + frame + frame.substr(0, 9)}};
+          }}},
+        {"sealed",
+         {ReadSealed,
+          [] {
+              const std::string sealed = AesEncrypt("字 text", "0123456789abcdef", "0123456789abcdef");
+              return std::map<std::string, std::string>{{"base64", ToBase64(sealed)}, {"hex", ToHex(sealed)}};
           }}},
         {"replies",
          {ReadReply, one(R"({"code":0,"msg":"","data":[{"productId":"a","price":1,"itemList":[{"itemNum":2}]}]})")}},
