@@ -116,7 +116,7 @@ void ReadAssetFile(Bytes bytes) {
     }
 }
 
-/// Preferences that the player has edited: a value of any type reads as absent, and what was read is written back.
+/// Preferences that the player has edited, whatever they hold: they are read, and written back so that they read again.
 void ReadPreferences(Bytes bytes) {
     const std::string folder = The<Environment>().dataFolder;
     std::filesystem::remove_all(folder);
