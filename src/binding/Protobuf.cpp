@@ -19,12 +19,15 @@ constexpr int MaxItems = 100'000;
 void ReadMessage(lua_State* L, int index, pb::Message& message, int depth, int& items);
 void PushMessage(lua_State* L, const pb::Message& message);
 
-const pb::EnumValueDescriptor* ReadEnum(lua_State* L, int index, const pb::EnumDescriptor& type) {
-    const auto* value = Stack<int>::Is(L, index) ? type.FindValueByNumber(Get<int>(L, index))
-                                                 : type.FindValueByName(Get<std::string>(L, index));
-    if (!value)
-        throw Error("{} has no such value", type.full_name());
-    return value;
+/// A name, or a number. A message that keeps the numbers its type does not name, as decoding gives them, takes those.
+int ReadEnum(lua_State* L, int index, const pb::EnumDescriptor& type, bool keepsUnknown) {
+    if (Stack<int>::Is(L, index)) {
+        if (const int number = Get<int>(L, index); keepsUnknown || type.FindValueByNumber(number))
+            return number;
+    } else if (const auto* value = type.FindValueByName(Get<std::string>(L, index))) {
+        return value->number();
+    }
+    throw Error("{} has no such value", type.full_name());
 }
 
 /// Sets a single field, or appends to a repeated one.
@@ -44,9 +47,9 @@ void ReadItem(lua_State* L, int index, pb::Message& message, const Field* field,
         case Field::CPPTYPE_BOOL: return put(&R::SetBool, &R::AddBool);
         case Field::CPPTYPE_STRING: return put(&R::SetString, &R::AddString);
         case Field::CPPTYPE_ENUM: {
-            const auto* value = ReadEnum(L, index, *field->enum_type());
-            return field->is_repeated() ? access->AddEnum(&message, field, value)
-                                        : access->SetEnum(&message, field, value);
+            const int number = ReadEnum(L, index, *field->enum_type(), access->SupportsUnknownEnumValues());
+            return field->is_repeated() ? access->AddEnumValue(&message, field, number)
+                                        : access->SetEnumValue(&message, field, number);
         }
         case Field::CPPTYPE_MESSAGE:
             return ReadMessage(

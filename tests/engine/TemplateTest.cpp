@@ -1,5 +1,6 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/RawImage.h"
 #include "support/World.h"
 
 namespace {
@@ -108,12 +109,34 @@ TEST_F(Templates, AMistakeNamesItsFileAndPlace) {
         {R"("components": {"Gadget": {"tuning": "Box.json"}})", "there is no Tuning at"},
         {R"("components": {"Gadget": {"onPoke": [{"target": ".", "method": "X"}]}})", "does not answer"},
         {R"("template": "Bad.json")", "refers to itself"},
-        {R"("template": {})", "expected"},
     };
     for (const auto& [json, message] : cases) {
         PutFile("Bad.json", fmt::format(R"({{"name": "Root", "children": [{{"name": "Kid", {}}}]}})", json));
         EXPECT_THAT([] { The<Assets>().Find("Bad.json"); }, FailsWith(message));
     }
+}
+
+TEST_F(Templates, OnlyADataAssetCanBeWrittenInPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("template": {})", "Bad.json: Root.Kid.template: Template is no data asset"},
+        {R"("template": {"name": "Inner"})", "Root.Kid.template: Template is no data asset"},
+        {R"("template": [])", "Root.Kid.template: expected a text, found a list"},
+        {R"("template": 7)", "Root.Kid.template: expected a text, found a number"},
+        {R"("components": {"RawImage": {"texture": {}}})", "RawImage.texture: Texture is no data asset"},
+        {R"("components": {"RawImage": {"texture": [{}]}})", "RawImage.texture: expected a text, found a list"},
+        {R"("components": {"Text": {"font": {}}})", "Text.font: Font is no data asset"},
+        {R"("components": {"Text": {"font": {"type": "Sprite"}}})", "Text.font: unknown type of Font \"Sprite\""},
+        {R"("components": {"AudioSource": {"clip": {"type": null}}})", "AudioSource.clip: AudioClip is no data asset"},
+        {R"("components": {"AudioSource": {"clip": true}})", "AudioSource.clip: expected a text, found a boolean"},
+        {R"("components": {"Image": {"sprite": {}}})", "Image.sprite: a sprite needs a texture"},
+    };
+    for (const auto& [json, message] : cases) {
+        PutFile("Bad.json", fmt::format(R"({{"name": "Root", "children": [{{"name": "Kid", {}}}]}})", json));
+        EXPECT_THAT([] { The<Assets>().Find("Bad.json"); }, FailsWith(message)) << json;
+    }
+
+    PutFile("None.json", R"({"name": "Root", "template": null, "components": {"RawImage": {"texture": null}}})");
+    EXPECT_EQ(The<Assets>().Load<Template>("None.json")->Root().Get<RawImage>()->GetTexture(), nullptr);
 }
 
 }  // namespace

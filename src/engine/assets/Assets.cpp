@@ -36,6 +36,10 @@ std::shared_ptr<Asset> LoadDocument(AssetSource::File file, AssetSource& source)
 
 std::shared_ptr<Asset> ReadDataAsset(const TypeInfo& type, const Value& json, FieldReader& reader) {
     const TypeInfo* actual = json["type"].IsNull() ? &type : The<TypeRegistry>().Find(json["type"].AsString());
+    // Only the listed types are data assets. The others, such as a template, a picture or a font, are made from a
+    // file of their own, and one made from nothing would be unsound.
+    if (actual && The<TypeRegistry>().Find(actual->name) != actual)
+        throw Error("{} is no data asset: expected the path of its file", actual->name);
     const std::shared_ptr<Instance> made(actual && actual->create ? actual->create() : nullptr);
     if (!made || !type.matches(*made))
         throw Error("unknown type of {} \"{}\"", type.name, json["type"].ToText());

@@ -85,7 +85,7 @@ Ref<Object> FieldReader::ReadObject(const Value& json, const TypeInfo& type) {
 std::shared_ptr<Asset> FieldReader::ReadAsset(const Value& json, const TypeInfo& type) {
     if (json.IsNull())
         return nullptr;
-    if (json.IsMap() && &type != &TypeOf<Template>())  // a template is always a file of its own
+    if (json.IsMap())
         return ReadDataAsset(type, json, *this);
     const std::string& path = json.AsString();
     std::shared_ptr<Asset> found = source ? source->Find(path) : nullptr;

@@ -72,6 +72,7 @@ private:
         const FieldReader::Step step(_reader, json["name"].IsString() ? json["name"].AsString() : "(unnamed)");
         std::unique_ptr<Node> node(new Node(""));
         if (!json["template"].IsNull()) {
+            const FieldReader::Step inTemplate(_reader, "template");
             const auto base = As<std::shared_ptr<Template>>(json["template"]);
             _reader.asset->Keep(base);
             node = base->Root().CopyTree(true);

@@ -62,21 +62,8 @@ bool CClientSocket::ReceiveData(std::string_view bytes) {
 }
 
 void CClientSocket::QueueCompleteFrames() {
-    using namespace framing;
-    std::size_t consumed = 0;
-    for (std::string_view rest = m_byBuffer; rest.size() >= HeaderSize && std::ssize(rest) >= ShortAt(rest, 0);) {
-        const int bodyLength = ShortAt(rest, BodyLengthOffset);
-        if (bodyLength < 0) {
-            rest.remove_prefix(HeaderSize);
-            continue;
-        }
-        if (std::ssize(rest) < HeaderSize + bodyLength)
-            break;
-        AddSocketEventQueue({emSocketEventType_Receive, GetMessageData(rest.substr(IdOffset))});
-        rest.remove_prefix(HeaderSize + bodyLength);
-        consumed = m_byBuffer.size() - rest.size();
-    }
-    m_byBuffer.erase(0, consumed);
+    for (std::string& message : framing::TakeFrames(m_byBuffer))
+        AddSocketEventQueue({emSocketEventType_Receive, std::move(message)});
 }
 
 void CClientSocket::OnLost(const std::string& error) {

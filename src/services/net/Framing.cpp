@@ -32,4 +32,23 @@ std::optional<std::string> ToMessage(std::string_view fromId) {
     return message.ToBytes();
 }
 
+std::vector<std::string> TakeFrames(std::string& stream) {
+    std::vector<std::string> messages;
+    std::size_t consumed = 0;
+    for (std::string_view rest = stream; rest.size() >= HeaderSize && std::ssize(rest) >= ShortAt(rest, 0);) {
+        const int bodyLength = ShortAt(rest, BodyLengthOffset);
+        if (bodyLength < 0) {
+            rest.remove_prefix(HeaderSize);
+            continue;
+        }
+        if (std::ssize(rest) < HeaderSize + bodyLength)
+            break;
+        messages.push_back(*ToMessage(rest.substr(IdOffset)));
+        rest.remove_prefix(HeaderSize + bodyLength);
+        consumed = stream.size() - rest.size();
+    }
+    stream.erase(0, consumed);
+    return messages;
+}
+
 }  // namespace services::framing

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The game server's framing, the same over a websocket and over TCP. All numbers are little-endian.
 ///
@@ -20,5 +21,8 @@ std::string EncodeFrame(std::string_view body, std::int16_t id);
 /// The message of a frame given from its id on; nothing when that is too short for its header or body.
 std::optional<std::string> ToMessage(std::string_view fromId);
 std::int16_t ShortAt(std::string_view bytes, std::size_t offset);
+/// Takes the complete frames off the front of a stream, as messages, and leaves the beginning of the next. A frame
+/// whose body length is negative is passed over.
+std::vector<std::string> TakeFrames(std::string& stream);
 
 }  // namespace services::framing

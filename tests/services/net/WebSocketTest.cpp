@@ -108,7 +108,13 @@ TEST_F(GameServer, ScriptsExchangeProtocolBuffers) {
         RunProcess({"sh", "-c", "cd \"$0\" && protoc --decode=game.Login game.proto <body", scratch.Path()}).output,
         testing::HasSubstr("id: 9007199254740993\nrank: CHEF\nitems {\n  id: -3\n}"));
 
+    // A rank that is newer than this side's schema comes as its number, and goes back as it came.
+    EXPECT_EQ(Evaluate(*lua, R"(local login = pb.decode("game.Login", "\24\9")
+                                return login.rank, pb.encode("game.Login", login) == "\24\9")"),
+              "9 true");
+
     EXPECT_THAT([&] { lua->DoString("pb.encode('game.Login', {items = {{id = 'x'}}})"); }, FailsWith("game.Item.id"));
+    EXPECT_THAT([&] { lua->DoString("pb.encode('game.Login', {rank = 'COOK'})"); }, FailsWith("game.Rank has no"));
     EXPECT_THAT([&] { lua->DoString("pb.decode('game.Login', '\\10\\9')"); }, FailsWith("no game.Login"));
     EXPECT_THAT([&] { lua->DoString("local b = ByteBuffer.New() b:WriteBytes(('x'):rep(32762)) net:Send(b, 1)"); },
                 FailsWith("overflow"));
