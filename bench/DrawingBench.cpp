@@ -2,8 +2,11 @@
 #include "engine/core/Strings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvases.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectClip.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -49,8 +52,23 @@ void UnchangedScreen(benchmark::State& state) {
     stage.AddImages(300);
     for (int i = 0; i < 50; ++i)
         Node::CreateRect("Text", stage.root)->Add<Text>()->SetText("订单 Order");
+    // A faded, clipped list of rows laid out in both directions, as on most screens.
+    const Ref<Node> list = Node::CreateRect("List", stage.root);
+    list->SetSize({400, 300});
+    list->Add<RectClip>();
+    list->Add<CanvasGroup>()->SetAlpha(0.8f);
+    list->Add<VerticalLayout>();
+    for (int i = 0; i < 40; ++i) {
+        const Ref<Node> row = Node::CreateRect("Row", list);
+        row->Add<HorizontalLayout>();
+        Node::CreateRect("Text", row)->Add<Text>()->SetText("<color=red>订单</color> <b>Order</b>");
+        Node::CreateRect("Image", row)->Add<Image>();
+    }
+    stage.world.Step(bench::FrameTime);
+    const std::int64_t layouts = The<Layouts>().RebuildCount();
     stage.Measure(state);
-    state.SetLabel("target: no meshes, no allocations");
+    state.counters["layouts"] = static_cast<double>(The<Layouts>().RebuildCount() - layouts);
+    state.SetLabel("target: no meshes, no layouts, no allocations");
 }
 BENCHMARK(UnchangedScreen);
 

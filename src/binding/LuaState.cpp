@@ -58,7 +58,7 @@ function P.instanceAccess(name, methods, getters, setters)
     end, function(self, key, value)
         local set = setters[key]
         if not set then error(name .. "." .. tostring(key) .. " cannot be set", 2) end
-        set(self, value)
+        return set(self, value)
     end
 end
 

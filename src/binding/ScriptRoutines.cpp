@@ -29,8 +29,12 @@ end
 
 function Routine.Start(body, ...) return Routine.StartOn(host, body, ...) end
 function Routine.Yield(other) yield("yield", other) end
-function Routine.WaitSeconds(seconds) yield("seconds", seconds) end
-function Routine.WaitRealSeconds(seconds) yield("real seconds", seconds) end
+local function seconds(name, value)
+    if type(value) ~= "number" then error(("Routine.%s: expected a number, got %s"):format(name, type(value)), 3) end
+    return value
+end
+function Routine.WaitSeconds(time) yield("seconds", seconds("WaitSeconds", time)) end
+function Routine.WaitRealSeconds(time) yield("real seconds", seconds("WaitRealSeconds", time)) end
 function Routine.WaitFixedStep() yield("fixed step") end
 function Routine.WaitEndOfFrame() yield("end of frame") end
 )lua";

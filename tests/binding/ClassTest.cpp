@@ -98,7 +98,7 @@ TEST_F(Bound, MisuseIsAScriptErrorThatNamesTheMember) {
         {"m:Add(2^32)", "Motor.Add: expected an integer"},
         {"m.Add(Ticket.New(), 1)", "expected a Motor"},
         {"m.Add(io.stdout, 1)", "expected a Motor, got userdata"},
-        {"m.gear = 3", "Motor.gear: expected a Gear"},
+        {"m.gear = 3", "test:1: invalid arguments to method: Parts.Motor.gear: expected a Gear"},
         {"m.turns = 1", "turns cannot be set"},
         {"Ticket.New(1, 2)", "invalid arguments to ctor method: Ticket.New"},
         {"local t = {} t.t = t Tools.Map(t)", "contains itself"},

@@ -85,6 +85,27 @@ TEST_F(Host, AScriptErrorTravelsToTheHandlerAndOnToTheWebHook) {
     EXPECT_THAT(log, testing::Each(testing::Not(HasSubstr("PASSWORD"))));
 }
 
+TEST_F(Host, TheFrameListsReachTheirListenersEachFrame) {
+    Lua(R"(
+        ticks = {update = 0, late = 0, fixed = 0, broken = 0}
+        function count(delta) ticks.update = ticks.update + 1 ticks.delta = delta end
+        Frame.Update.Add(count)
+        Frame.Update.Add(count)
+        Frame.Update.Add(function() ticks.broken = ticks.broken + 1 error("broken listener") end)
+        Frame.LateUpdate.Add(function() ticks.late = ticks.late + 1 end)
+        Frame.FixedUpdate.Add(function(delta) ticks.fixed = ticks.fixed + delta end))");
+    Step(3);
+    EXPECT_EQ(Lua("return ticks.update, ticks.late, ticks.broken"), "3 3 3");
+    EXPECT_NEAR(std::stod(Lua("return ticks.delta")), FrameTime, 1e-6);
+    EXPECT_NEAR(std::stod(Lua("return ticks.fixed")), 3 * FrameTime, 0.03);
+    EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("broken listener")));
+
+    Lua("Frame.Update.Remove(count)");
+    Step();
+    EXPECT_EQ(Lua("return ticks.update"), "3");
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
 TEST_F(Host, AnEntitysLifeAndOverlapsReachItsTable) {
     Lua("GameEntry.Entity:Show(1, 'Ball.json', 'Default', 'data')");
     ASSERT_TRUE(RunUntil([&] { return Lua("return #calls") == "4"; }));
