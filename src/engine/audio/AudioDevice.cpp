@@ -17,29 +17,26 @@ namespace {
 /// system's sound libraries in turn and the start has no sound to play.
 struct OpenAl {
     SharedLibrary library{"libopenal.so.1"};
-// NOLINTNEXTLINE(bugprone-macro-parentheses): it names a member
-#define AL_FUNCTION(name) decltype(&::name) name = library.Find<decltype(::name)>(#name)
-    AL_FUNCTION(alBufferData);
-    AL_FUNCTION(alDeleteBuffers);
-    AL_FUNCTION(alDeleteSources);
-    AL_FUNCTION(alDistanceModel);
-    AL_FUNCTION(alGenBuffers);
-    AL_FUNCTION(alGenSources);
-    AL_FUNCTION(alGetSourcei);
-    AL_FUNCTION(alSource3f);
-    AL_FUNCTION(alSourcePlay);
-    AL_FUNCTION(alSourceStop);
-    AL_FUNCTION(alSourcef);
-    AL_FUNCTION(alSourcefv);
-    AL_FUNCTION(alSourcei);
-    AL_FUNCTION(alcCloseDevice);
-    AL_FUNCTION(alcCreateContext);
-    AL_FUNCTION(alcDestroyContext);
-    AL_FUNCTION(alcLoopbackOpenDeviceSOFT);
-    AL_FUNCTION(alcMakeContextCurrent);
-    AL_FUNCTION(alcOpenDevice);
-    AL_FUNCTION(alcRenderSamplesSOFT);
-#undef AL_FUNCTION
+    LIBRARY_FUNCTION(, alBufferData);
+    LIBRARY_FUNCTION(, alDeleteBuffers);
+    LIBRARY_FUNCTION(, alDeleteSources);
+    LIBRARY_FUNCTION(, alDistanceModel);
+    LIBRARY_FUNCTION(, alGenBuffers);
+    LIBRARY_FUNCTION(, alGenSources);
+    LIBRARY_FUNCTION(, alGetSourcei);
+    LIBRARY_FUNCTION(, alSource3f);
+    LIBRARY_FUNCTION(, alSourcePlay);
+    LIBRARY_FUNCTION(, alSourceStop);
+    LIBRARY_FUNCTION(, alSourcef);
+    LIBRARY_FUNCTION(, alSourcefv);
+    LIBRARY_FUNCTION(, alSourcei);
+    LIBRARY_FUNCTION(, alcCloseDevice);
+    LIBRARY_FUNCTION(, alcCreateContext);
+    LIBRARY_FUNCTION(, alcDestroyContext);
+    LIBRARY_FUNCTION(, alcLoopbackOpenDeviceSOFT);
+    LIBRARY_FUNCTION(, alcMakeContextCurrent);
+    LIBRARY_FUNCTION(, alcOpenDevice);
+    LIBRARY_FUNCTION(, alcRenderSamplesSOFT);
 };
 
 const OpenAl& TheOpenAl() {

@@ -24,3 +24,10 @@ private:
 };
 
 }  // namespace engine
+
+/// Declares the member `name` of a table of a library's functions, holding `prefix##name` as found in the table's
+/// member `library`. Its type is that of the library's own declaration, so every call is checked.
+// NOLINTBEGIN(bugprone-macro-parentheses): it names a member
+#define LIBRARY_FUNCTION(prefix, name) \
+    decltype(&::prefix##name) name = library.Find<decltype(::prefix##name)>(#prefix #name)
+// NOLINTEND(bugprone-macro-parentheses)

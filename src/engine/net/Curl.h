@@ -13,30 +13,27 @@ namespace engine {
 /// that goes online later does not wait for it, and for all that it loads, at the start.
 struct Curl {
     SharedLibrary library{"libcurl.so.4"};
-// NOLINTNEXTLINE(bugprone-macro-parentheses): it names a member
-#define CURL_FUNCTION(name) decltype(&::curl_##name) name = library.Find<decltype(::curl_##name)>("curl_" #name)
-    CURL_FUNCTION(global_init);
-    CURL_FUNCTION(easy_init);
-    CURL_FUNCTION(easy_cleanup);
-    CURL_FUNCTION(easy_setopt);
-    CURL_FUNCTION(easy_getinfo);
-    CURL_FUNCTION(easy_strerror);
-    CURL_FUNCTION(multi_init);
-    CURL_FUNCTION(multi_cleanup);
-    CURL_FUNCTION(multi_add_handle);
-    CURL_FUNCTION(multi_remove_handle);
-    CURL_FUNCTION(multi_perform);
-    CURL_FUNCTION(multi_poll);
-    CURL_FUNCTION(multi_wakeup);
-    CURL_FUNCTION(multi_info_read);
-    CURL_FUNCTION(slist_append);
-    CURL_FUNCTION(slist_free_all);
-    CURL_FUNCTION(url);
-    CURL_FUNCTION(url_cleanup);
-    CURL_FUNCTION(url_set);
-    CURL_FUNCTION(url_get);
-    CURL_FUNCTION(free);
-#undef CURL_FUNCTION
+    LIBRARY_FUNCTION(curl_, global_init);
+    LIBRARY_FUNCTION(curl_, easy_init);
+    LIBRARY_FUNCTION(curl_, easy_cleanup);
+    LIBRARY_FUNCTION(curl_, easy_setopt);
+    LIBRARY_FUNCTION(curl_, easy_getinfo);
+    LIBRARY_FUNCTION(curl_, easy_strerror);
+    LIBRARY_FUNCTION(curl_, multi_init);
+    LIBRARY_FUNCTION(curl_, multi_cleanup);
+    LIBRARY_FUNCTION(curl_, multi_add_handle);
+    LIBRARY_FUNCTION(curl_, multi_remove_handle);
+    LIBRARY_FUNCTION(curl_, multi_perform);
+    LIBRARY_FUNCTION(curl_, multi_poll);
+    LIBRARY_FUNCTION(curl_, multi_wakeup);
+    LIBRARY_FUNCTION(curl_, multi_info_read);
+    LIBRARY_FUNCTION(curl_, slist_append);
+    LIBRARY_FUNCTION(curl_, slist_free_all);
+    LIBRARY_FUNCTION(curl_, url);
+    LIBRARY_FUNCTION(curl_, url_cleanup);
+    LIBRARY_FUNCTION(curl_, url_set);
+    LIBRARY_FUNCTION(curl_, url_get);
+    LIBRARY_FUNCTION(curl_, free);
 };
 
 /// Opens the library, and sets it up, when first called.
