@@ -57,6 +57,19 @@ TEST_F(FileOperations, AnEmptyPathIsNoFolder) {
     EXPECT_FALSE(DirectoryExists(""));
 }
 
+TEST_F(FileOperations, APathCutAtAZeroByteReachesNoFile) {
+    ReplaceFile(scratch / "a", "kept");
+    const std::string cut = scratch / "a\0.tmp"s;
+    EXPECT_THROW(FileExists(cut), engine::Error);
+    EXPECT_THROW(DirectoryExists(scratch / "\0x"s), engine::Error);
+    EXPECT_THROW(ReadByteFile(cut), engine::Error);
+    ChangeFileName(cut, scratch / "b");
+    ChangeFileName(scratch / "a", scratch / "b\0"s);
+    EXPECT_EQ(ReadByteFile(scratch / "a"), "kept");
+    EXPECT_FALSE(FileExists(scratch / "b"));
+    EXPECT_FALSE(FileExists(""));
+}
+
 TEST_F(FileOperations, FoldersAreClearedAndCopied) {
     for (const char* name : {"in/keep/a", "in/sub/keep", "in/b"})
         ReplaceFile(scratch / name, "1");

@@ -74,7 +74,8 @@ TEST_F(Program, IsPlayedWithARealMouse) {
     ChildProcess desktop({"Xvfb", "-displayfd", "1", "-screen", "0", "1000x1000x24", "-nolisten", "tcp"});
     setenv("DISPLAY", (":" + desktop.ReadLine()).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ChildProcess game(Command({"--size", "360x800"}));
+    ReplaceFile(scratch / "debug.json", R"({"debug": true})");  // for the start's progress
+    ChildProcess game(Command({"--size", "360x800", "--settings", scratch / "debug.json"}));
     // The program tells nobody when it is ready for a click, so the clicks go on until it has answered.
     const auto clickUntil = [&](std::vector<Vec2> places, const std::string& answer) {
         const std::jthread clicking([&](const std::stop_token& stop) {
@@ -110,7 +111,8 @@ TEST_F(Program, StartsAgainAfterAKillAtAnyMomentOfAnUpdate) {
 
     HttpServer server;
     server.ServeFolder("/LuaTest/Quillaban", scratch / "published");
-    ReplaceFile(scratch / "settings.json", fmt::format(R"({{"gameDomain": "{}"}})", Split(server.Url(), "//")[1]));
+    ReplaceFile(scratch / "settings.json",
+                fmt::format(R"({{"gameDomain": "{}", "debug": true}})", Split(server.Url(), "//")[1]));
     const auto command =
         Command({"--headless", "--content", environment.contentFolder, "--settings", scratch / "settings.json"});
 

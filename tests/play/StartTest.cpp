@@ -98,6 +98,26 @@ TEST_F(Start, OnlyTheLinkItselfErasesTheData) {
     EXPECT_EQ(ReadFile(scratch / "data/preferences.json"), "{}\n");
 }
 
+TEST_F(Start, TappingTheCleanLinkInAnyFrameOfTheStartWipesAndQuitsCleanly) {
+    environment.settings.Set("debug", true);
+    const auto shown = [] { return bool(The<Scene>().Find("Clean")); };
+    for (int frames = 0;; ++frames) {
+        LaunchConsented();
+        ASSERT_TRUE(RunUntil(shown));
+        Step(frames);
+        if (!shown())
+            break;
+        driver::Tap("Clean");
+        if (!Engine::Current().QuitRequested() && !shown())  // the home screen came in between
+            break;
+        EXPECT_TRUE(Engine::Current().QuitRequested()) << frames;
+        EXPECT_THAT(TakeErrors(), IsEmpty()) << frames;
+        Quit();
+        const std::string folder = environment.PersistentFolder();
+        EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder)) << frames;
+    }
+}
+
 TEST_F(Start, RestartReachesTheGameAgainWithANewState) {
     Play();
     Lua("leftover = 1; function LuaGame.Destroy() print('destroyed') end; GameEntry.Restart()");
@@ -169,19 +189,20 @@ TEST_F(Start, TheControllerServesTheScripts) {
 }
 
 TEST_F(Start, ABrokenStartUpBundleIsReportedAndStopsTheStart) {
+    environment.settings.Set("debug", true);
     Install(Release());
     const std::string path = environment.contentFolder + "/encodeLua/Tolua.dat";
-    const std::pair<std::optional<std::string>, std::string> cases[] = {
-        {std::nullopt, "已重试 3 次"},
-        {"short", "Start index or length is invalid."},
-        {std::string(200, 'x'), "Tolua.dat: The data is no bundle"},
+    const std::tuple<std::optional<std::string>, std::string, std::string> cases[] = {
+        {std::nullopt, "Tolua.dat", "已重试 3 次"},
+        {"short", "Start index or length is invalid.", "已重试 1 次"},
+        {std::string(200, 'x'), "Tolua.dat: The data is no bundle", "已重试 1 次"},
     };
-    for (const auto& [content, error] : cases) {
+    for (const auto& [content, error, tries] : cases) {
         content ? ReplaceFile(path, *content) : void(fs::remove(path));
         LaunchConsented();
-        ASSERT_TRUE(Logs(content && content->size() == 200 ? "初始化进度:1" : "初始化进度:-1"));
+        ASSERT_TRUE(Logs("初始化进度:-1"));
         Step(5);
-        EXPECT_THAT(TakeErrors(), Contains(HasSubstr(error)));
+        EXPECT_THAT(TakeErrors(), testing::AllOf(Contains(HasSubstr(error)), Contains(HasSubstr(tries))));
         EXPECT_EQ(Lua("return GameEntry.Procedure.current, GameEntry.Lua.luaStart"), "ProcedureLaunch false");
     }
 }
@@ -273,7 +294,7 @@ TEST_F(Start, AWebBuildFindsItsScriptsThroughTheVersionedList) {
     for (const framework::ResourceEntry& entry : framework::VersionList::Parse(list).resources)
         fs::rename(folder + entry.FileName(), fmt::format("{}{}.{:08x}.dat", folder, entry.name, unsigned(entry.hash)));
     ReplaceFile(folder + "GameFrameworkVersionZip.k7.dat", list);
-    environment.settings = {{"unpackMode", "WeChat"}, {"resourceMode", "Package"}};
+    environment.settings = {{"unpackMode", "WeChat"}, {"resourceMode", "Package"}, {"debug", true}};
 
     for (const auto& [key, line] :
          {std::pair{" k7\n", "版本列表文件未压缩，直接读取"}, {" \n", "版本列表文件解压成功"}}) {

@@ -6,6 +6,7 @@
 #include "framework/formats/Compression.h"
 #include "framework/resources/Resources.h"
 #include "host/base/GameEntry.h"
+#include "host/util/WXPlayerPrefs.h"
 #include "play/Game.h"
 #include "support/HttpServer.h"
 
@@ -27,8 +28,11 @@ const std::string GameFile = "encodeLua/lua/Game.dat";
 Release Numbered(int number) {
     Release release;
     release.PutScript("Game/Main", fmt::format("return {{Start = function() print('game {}') end}}", number));
-    release.Bundle("encodeLua/lua/Update").files["Assets/encodeLua/lua/Update/LuaGame.lua.bytes"] +=
-        fmt::format("print('updater {}')", number);
+    std::map<std::string, std::string>& updater = release.Bundle("encodeLua/lua/Update").files;
+    updater["Assets/encodeLua/lua/Update/LuaGame.lua.bytes"] += fmt::format("print('updater {}')", number);
+    updater["Assets/encodeLua/lua/Update/Update/LuaCNewUpdate.lua.bytes"] += R"(
+        local show = LuaCNewUpdate.ShowUpdateProgress
+        function LuaCNewUpdate.ShowUpdateProgress(progress) print("progress " .. progress) show(progress) end)";
     pack::BundlePlan& extra = release.Bundle("Package/Extra");
     extra.group = "Later";
     extra.scrambled = true;
@@ -44,6 +48,7 @@ protected:
         Numbered(2).Publish(published, 2);
         server.ServeFolder(Line, published);
         environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
+        environment.settings.Set("debug", true);  // for the framework's log
     }
 
     void Accept() {
@@ -114,7 +119,8 @@ TEST_F(Update, WhilePlayingOnlyThePreloadGroupComesFirst) {
     ASSERT_TRUE(Logs("game 2"));
     EXPECT_THAT(Downloaded(), UnorderedElementsAre("Game", "Update"));
 
-    LaunchConsented();
+    LaunchConsented();  // the group is ready, and the bar is full although the rest waits
+    ASSERT_TRUE(Logs("progress 1"));
     ASSERT_TRUE(Logs("game 2"));
     Lua("GameEntry.Resource:LoadAsset('extra', nil)");
     ExpectExtra("extra 2");
@@ -152,11 +158,12 @@ TEST_F(Update, ABadDownloadReplacesNothingAndTheNextStartFinishes) {
         LaunchConsented();
         ASSERT_TRUE(Shows("下载 Download"));
         host::GameEntry::Resource()->updateRetryCount = 1;
+        host::WXPlayerPrefs::SetString("logWarnOpenStatu", "1");
         if (reason == "No space left")
             fs::create_symlink("/dev/full", Persistent(GameFile + ".download"));
         Accept();
         ASSERT_TRUE(Logs("game 1"));
-        EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr(reason)));
+        EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr(reason)));
         EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
         EXPECT_FALSE(fs::exists(Persistent(GameFile)) || fs::exists(Persistent(GameFile + ".download")));
     }

@@ -68,10 +68,17 @@ void Engine::Step(float seconds) {
     Scene& scene = Get<Scene>();
     Routines& routines = Get<Routines>();
 
+    if (_quitRequested)  // the frames after a quit never come
+        return;
     time.Advance(seconds);
     scene.FinishLoading();
     Get<MainQueue>().Drain();
     At(Phase::Input)();
+    if (_quitRequested) {  // nothing runs on after the player's quit, such as the start after a wipe of its data
+        scene.FinishDestroying();
+        scene.ReleaseDestroyed();
+        return;
+    }
 
     for (_fixedBacklog += time.Delta(); _fixedBacklog >= Time::FixedDelta; _fixedBacklog -= Time::FixedDelta) {
         scene.Run(Tick::Fixed);

@@ -22,7 +22,7 @@ std::string CacheBreaker() {
 
 std::string ReadVersionKey(const std::string& bytes) {
     if (ToUtf8(ToUtf32(bytes)) != bytes) {
-        LogWarning("解析版本号文件失败：the text is not UTF-8");
+        WriteWarning("解析版本号文件失败：the text is not UTF-8");
         return {};
     }
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -33,13 +33,13 @@ std::string ReadVersionKey(const std::string& bytes) {
 std::string Unpacked(std::string bytes) {
     try {
         if (std::optional<std::string> plain = Decompress(bytes, VersionList::LongestText)) {
-            LogInfo("版本列表文件解压成功");
+            WriteInfo("版本列表文件解压成功");
             return std::move(*plain);
         }
     } catch (const Error& error) {
-        LogWarning("版本列表文件解压失败，尝试直接读取: {}", error.what());
+        WriteWarning("版本列表文件解压失败，尝试直接读取: {}", error.what());
     }
-    LogInfo("版本列表文件未压缩，直接读取");
+    WriteInfo("版本列表文件未压缩，直接读取");
     return bytes;
 }
 
@@ -123,7 +123,7 @@ void Resources::InitResources(int nameMode, Outcome callback) {
 Routine Resources::ReadVersionedList(bool hashNames, Outcome callback) {
     const std::string folder = FileAddress(ReadOnlyFolder()) + "/";
     const std::string keyAddress = folder + "WebglHotUpdateVersion.txt" + CacheBreaker();
-    LogInfo("加载版本号文件：{}", keyAddress);
+    WriteInfo("加载版本号文件：{}", keyAddress);
     std::string key;
     try {
         key = ReadVersionKey(co_await LoadBytes(keyAddress));
@@ -132,10 +132,10 @@ Routine Resources::ReadVersionedList(bool hashNames, Outcome callback) {
 
     const bool keyed = !key.empty() && StaysInsideFolder(key);
     if (!keyed)
-        LogWarning("版本号文件内容为空，回退到时间戳缓存 Key。");
+        WriteWarning("版本号文件内容为空，回退到时间戳缓存 Key。");
     const std::string address = folder + (keyed ? fmt::format("GameFrameworkVersionZip.{0}.dat", EscapeUrl(key))
                                                 : VersionList::CompressedFileName + CacheBreaker());
-    LogInfo("加载版本文件：{}", address);
+    WriteInfo("加载版本文件：{}", address);
     co_await ReadPackageList(address, hashNames, std::move(callback));
 }
 
@@ -148,7 +148,7 @@ Routine Resources::ReadPackageList(std::string address, bool hashNames, Outcome 
         Catalog().UsePackage(std::move(list));
         ready = true;
     } catch (const Error& error) {
-        LogError(error.what());
+        WriteError(error.what());
     }
     _initializing = false;
     callback(ready);

@@ -80,7 +80,7 @@ Routine Resources::Deliver(std::string assetName, Ref<Object> owner, std::functi
     if (asset && onLoaded)
         onLoaded(asset);
     else if (!asset)
-        onFailed ? onFailed(failure) : LogError(failure);
+        onFailed ? onFailed(failure) : WriteError(failure);
 }
 
 Task<Resources::AssetHandle> Resources::Obtain(std::string assetName, int priority) {
@@ -133,7 +133,7 @@ Routine Resources::Open(std::string name) {
         The<Assets>().Mount(bundle);
         TraceLoading("网络加载数据解析完成", name);
     } catch (const Error& error) {
-        LogError("{}: {}", path, error.what());
+        WriteError("{}: {}", path, error.what());
         Catalog().ForgetDownload(name);
     }
 }

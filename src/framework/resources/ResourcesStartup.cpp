@@ -3,6 +3,7 @@
 #include "engine/net/Web.h"
 #include "framework/formats/Encryption.h"
 #include "framework/resources/Resources.h"
+#include "framework/services/Core.h"
 
 namespace framework {
 
@@ -19,11 +20,12 @@ auto& Loaded() {
     return The<StartupBundles>().m_dicAssetBundle;
 }
 
+/// A file that holds no bundle is a failure of the start, named by its file.
 std::shared_ptr<Bundle> TryOpen(std::string bytes, const std::string& url) {
     try {
         return Bundle::FromMemory(std::move(bytes));
     } catch (const Error& error) {
-        LogError("{}: {}", url, error.what());
+        WriteError("{}: {}", url, error.what());
         return nullptr;
     }
 }
@@ -41,7 +43,7 @@ void Resources::LoadReasource() {
     for (const auto& [name, entry] : ValueMap(luaBundleName)) {  // a callback may bring the next request
         const std::string value = entry.ToText();
         if (value.empty()) {
-            LogInfo("路径为空啦：{}", name);
+            WriteInfo("路径为空啦：{}", name);
             continue;
         }
         const std::vector<std::string_view> pieces = Split(value, "_");
@@ -56,25 +58,28 @@ void Resources::LoadReasource() {
 Routine Resources::LoadWebBundlerData(std::string url, std::string name, int hashCode) {
     const Ref<Resources> self = this;  // the caller may run this on another object
     const int limit = updateRetryCount;
+    int tries = 0;
     for (int attempts = 0; attempts < limit && !Loaded().contains(name);) {
+        ++tries;
         WebResponse response = co_await Fetch(WebRequest(url, TimeoutSeconds));
         if (!response.Succeeded()) {
-            LogWarning("下载失败[{0}/{1}]：{2}，错误：{3}", ++attempts, limit, url, response.error);
+            WriteWarning("下载失败[{0}/{1}]：{2}，错误：{3}", ++attempts, limit, url, response.error);
             if (attempts < limit) {
-                LogInfo("等待 {0} 秒后重试...", RetryDelay);
+                WriteInfo("等待 {0} 秒后重试...", RetryDelay);
                 co_await RealSeconds(RetryDelay);
             }
-        } else if (Guarded(nullptr,
-                           [&] { Encryption::GetQuickSelfXorBytes(response.body, Encryption::KeyOf(hashCode)); })) {
-            Loaded().emplace(name, TryOpen(std::move(response.body), url));
-        } else {
-            break;
+            continue;
         }
+        // Bytes that arrived whole but are no bundle stay so: trying them again would not help.
+        if (Guarded(nullptr, [&] { Encryption::GetQuickSelfXorBytes(response.body, Encryption::KeyOf(hashCode)); }))
+            if (std::shared_ptr<Bundle> bundle = TryOpen(std::move(response.body), url))
+                Loaded().emplace(name, std::move(bundle));
+        break;
     }
     if (Loaded().contains(name)) {
         self->CountLoadedBundle();
     } else {
-        LogError("下载最终失败：{0}，已重试 {1} 次", url, limit);
+        WriteError("下载最终失败：{0}，已重试 {1} 次", url, tries);
         self->ReportBundleFailure();
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/formats/Compression.h"
 #include "framework/resources/IncomingFile.h"
 #include "framework/resources/Resources.h"
+#include "framework/services/Core.h"
 
 namespace framework {
 
@@ -43,7 +44,7 @@ bool Resources::IsListUpToDate(int latestVersion) {
         return true;
     const std::optional<VersionList> stored = Catalog().StoredList();
     if (stored)
-        LogInfo("版本号对比：老的{} 新的{}", stored->version, latestVersion);
+        WriteInfo("版本号对比：老的{} 新的{}", stored->version, latestVersion);
     return stored && stored->version == latestVersion;
 }
 
@@ -131,7 +132,7 @@ Routine Resources::DownloadWithRetries(ResourceEntry entry, Promise<bool> done) 
             co_await Download(entry);
             success = true;
         } catch (const std::exception& error) {
-            LogWarning("Updating {} failed (attempt {}): {}", entry.name, attempt, error.what());
+            WriteWarning("Updating {} failed (attempt {}): {}", entry.name, attempt, error.what());
             Post(ResourceEvent::UpdateFailed, entry.name, 0, error.what());
         }
     }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/core.h>
+
 #include "framework/services/Service.h"
 
 namespace framework {
@@ -17,6 +19,21 @@ public:
 
 /// Writes to the framework's log, which is silent without a helper.
 void WriteLog(Severity level, const std::string& message);
+
+/// `WriteInfo(text)` writes the text to the framework's log as it is; `WriteInfo(format, arguments...)` formats it.
+template <Severity Level>
+struct LogWriter {
+    void operator()(const std::string& message) const { WriteLog(Level, message); }
+    template <class First, class... Rest>
+    void operator()(fmt::format_string<const First&, const Rest&...> format, const First& first,
+                    const Rest&... rest) const {
+        WriteLog(Level, fmt::vformat(format, fmt::make_format_args(first, rest...)));
+    }
+};
+
+inline constexpr LogWriter<Severity::Info> WriteInfo;
+inline constexpr LogWriter<Severity::Warning> WriteWarning;
+inline constexpr LogWriter<Severity::Error> WriteError;
 /// Notes a step of loading in the framework's log.
 void TraceLoading(std::string_view step, std::string_view subject, std::string_view details = {});
 /// The part after "Package", or all when there is none.

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/TypeBuilder.h"
 #include "framework/resources/Resources.h"
+#include "framework/services/Core.h"
 #include "host/assets/AssetMap.h"
 #include "host/assets/BundleShelf.h"
 #include "host/base/AppConst.h"
@@ -80,7 +81,7 @@ Routine LoadAssetRelateData(std::function<void()> callback) {
     const std::string address = FileAddress(Shelf().PathOf(AssetMapFile));
     const WebResponse response = co_await Fetch(WebRequest(address, 1));
     if (!response.Succeeded())
-        LogInfo("{}~~HTTP_ERROR:        {}", address, response.error);
+        framework::WriteInfo("{}~~HTTP_ERROR:        {}", address, response.error);
     for (const AssetHome& home : ParseAssetMap(response.body))
         Shelf().dictAbName[home.assetPath] = home.bundleName;
     if (callback)

@@ -2,6 +2,7 @@
 #include "engine/device/Android.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "framework/services/Core.h"
 #include "host/startup/CGameMain.h"
 
 namespace host {
@@ -75,13 +76,13 @@ std::string CGameMain::GetOpenGL() const {
         const Value version = manager->Fetch("getDeviceConfigurationInfo")->Field("reqGlEsVersion");
         return AndroidObject::Class("java.lang.Integer")->Call("toString", {version, 16}).AsString();
     } catch (const std::exception& error) {
-        LogInfo(", GetOpenGL, Exception: {}", error.what());
+        framework::WriteInfo(", GetOpenGL, Exception: {}", error.what());
         return "0";
     }
 }
 
 void CGameMain::SafeAreaDataCallBack(const std::string& message) {
-    LogInfo("获取安全区域成功：{}", message);
+    framework::WriteInfo("获取安全区域成功：{}", message);
     safeDataMessage = message;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/net/Web.h"
+#include "framework/services/Core.h"
 #include "host/base/GameEntry.h"
 #include "host/base/ScriptLog.h"
 #include "host/script/LuaComponent.h"
@@ -83,7 +84,7 @@ Routine CGameMain::Report(std::string text) {
     if (const OnErrorGetHandler handler = mErrorGetHandler)
         handler(text);
     if (!fromEmailAddress.empty())
-        LogInfo("发送错误日志啦");
+        framework::WriteInfo("发送错误日志啦");
 }
 
 void CGameMain::SendWebHook(const std::string& msg, const std::string& url) {

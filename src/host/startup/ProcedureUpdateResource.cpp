@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/resources/Resources.h"
+#include "framework/services/Core.h"
 #include "host/base/GameEntry.h"
 #include "host/base/ProjectSetting.h"
 #include "host/script/LuaComponent.h"
@@ -51,11 +52,17 @@ void ProcedureUpdateResource::OnUpdate(float, float) {
 
 void ProcedureUpdateResource::OnChecked(const ResourceCheck& check) {
     m_UpdateCount = check.updateCount;
-    m_UpdateTotalZipLength = UpdatesWhilePlaying() ? PendingPreloadLength() : check.updateLength;
-    if (m_UpdateCount <= 0 || (UpdatesWhilePlaying() && m_UpdateTotalZipLength <= 0))
-        Complete();
-    else
-        AskPlayer();
+    m_UpdateTotalZipLength = check.updateLength;
+    if (m_UpdateCount <= 0)
+        return Complete();
+    if (UpdatesWhilePlaying()) {
+        // Only what the preload groups still lack is asked for now; the rest waits until it is needed.
+        const std::int64_t pending = PendingPreloadLength();
+        if (pending <= 0)
+            return Complete();
+        m_UpdateTotalZipLength = pending;
+    }
+    AskPlayer();
 }
 
 void ProcedureUpdateResource::AskPlayer() const {
@@ -91,7 +98,7 @@ void ProcedureUpdateResource::OnUpdateFinished(bool success) {
     _downloading = false;
     if (!UpdatesWhilePlaying()) {
         if (!success)
-            LogError("The update has failed; the game goes on with the resources that it has");
+            framework::WriteError("The update has failed; the game goes on with the resources that it has");
         Complete();
     } else if (!success) {
         AskPlayer();

@@ -62,7 +62,7 @@ bool ProcedureBase::SkipsUpdate() {
 }
 
 void ProcedureLaunch::OnEnter() {
-    LogInfo("进入启动游戏流程：AAAAAAAAAAAAAAAAAAAAAAAAAAAA:");
+    framework::WriteInfo("进入启动游戏流程：AAAAAAAAAAAAAAAAAAAAAAAAAAAA:");
     m_bLuaUpdateInitComplete = false;
     eventHelper.Subscribe(LuaEventArgs::LuaInitUpdate, [this](auto&, auto&) { m_bLuaUpdateInitComplete = true; });
 
@@ -79,7 +79,7 @@ void ProcedureLaunch::OnEnter() {
 void ProcedureLaunch::InitResourceComplete(bool success) {
     if (!success)
         return CGameMain::instance().InitUpdateResourceFail();
-    LogInfo("资源解析完成：BBBBBBBBBBBBBBBBBBBBBBBBBB:");
+    framework::WriteInfo("资源解析完成：BBBBBBBBBBBBBBBBBBBBBBBBBB:");
     UpdateProgress(0.1f);
     GameEntry::Lua()->Initialization();
     if (Core::ReadsFromProject())
@@ -89,7 +89,7 @@ void ProcedureLaunch::InitResourceComplete(bool success) {
 }
 
 void ProcedureLaunch::UpdateProgress(float progress) {
-    LogInfo("初始化进度:{}", progress);
+    framework::WriteInfo("初始化进度:{}", progress);
     if (progress < 0)
         return CGameMain::instance().InitUpdateResourceFail();
     UIInitLoading::instance().UpdateProgress(LaunchShareOfBar * progress, "加载中");
@@ -125,7 +125,7 @@ void ProcedureCheckVersion::Check(const CustomVersion* version) {
         {version->VersionListLength, version->VersionListHashCode, version->VersionListZipLength,
          version->VersionListZipHashCode},
         [self = Ref(this)] { self->InitResourceComplete(); },
-        [](const std::string& address, const std::string& error) { LogError("{}:{}", error, address); });
+        [](const std::string& address, const std::string& error) { framework::WriteError("{}:{}", error, address); });
 }
 
 void ProcedureCheckVersion::OnUpdate(float, float) {

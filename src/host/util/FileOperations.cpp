@@ -16,8 +16,12 @@ namespace fs = std::filesystem;
 using engine::Error;
 
 /// The system would cut a path at a zero byte, and so reach another file than the one named.
+bool Malformed(const std::string& path) {
+    return path.empty() || path.find('\0') != std::string::npos;
+}
+
 const std::string& Required(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos)
+    if (Malformed(path))
         throw Error("The path is empty or malformed");
     return path;
 }
@@ -89,11 +93,11 @@ void CreatFolder(const std::string& path) {
 
 bool DirectoryExists(const std::string& path) {
     std::error_code ignored;
-    return fs::is_directory(path, ignored);
+    return !path.empty() && fs::is_directory(Required(path), ignored);
 }
 
 bool FileExists(const std::string& fileName) {
-    return engine::FileExists(fileName);
+    return !fileName.empty() && engine::FileExists(Required(fileName));
 }
 
 void DeleteFile(const std::string& fileName) {
@@ -151,8 +155,8 @@ std::shared_ptr<FileStream> CreateFileStream(const std::string& path, FileStream
 }
 
 void ChangeFileName(const std::string& source, const std::string& destination) {
-    std::error_code error;
-    if (!FileExists(source) || fs::exists(destination, error))
+    std::error_code error;  // its failures are silent, a malformed path among them
+    if (Malformed(source) || Malformed(destination) || !FileExists(source) || fs::exists(destination, error))
         return;
     fs::rename(source, destination, error);
     if (error == std::errc::cross_device_link && fs::copy_file(source, destination, error))
