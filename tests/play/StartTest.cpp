@@ -281,6 +281,19 @@ TEST_F(Start, TheEditorReadsScriptsFromTheProject) {
     EXPECT_TRUE(Logs("from the project"));
 }
 
+TEST_F(Start, AWebBuildOutsideTheEditorIgnoresTheEditorsResourceMode) {
+    Release release;
+    std::string& scene = release.Bundle("builtin").files["scenes/GameStart.json"];
+    scene.insert(scene.find("\"startScene\""), "\"editorResourceMode\": true, ");
+    Install(release);
+    environment.settings.Set("debug", true);
+    LaunchConsented();
+    The<PlatformFlags>() = {.android = false, .web = true, .editor = false};
+    ASSERT_TRUE(Logs("初始化进度:0.05"));
+    Step(5);
+    EXPECT_THAT(TakeLog(LogLevel::Info), testing::Not(Contains(HasSubstr("资源解析完成"))));
+}
+
 TEST_F(Start, AWebBuildFindsItsScriptsThroughTheVersionedList) {
     Release release;
     release.PutScript("Game/Main", Speaks).PutScript("Game/LuaDefine", "");

@@ -66,7 +66,7 @@ void ProcedureLaunch::OnEnter() {
     m_bLuaUpdateInitComplete = false;
     eventHelper.Subscribe(LuaEventArgs::LuaInitUpdate, [this](auto&, auto&) { m_bLuaUpdateInitComplete = true; });
 
-    if (!AppConst::IsWebgl() || GameEntry::Base()->editorResourceMode) {
+    if (!AppConst::IsWebgl() || Core::ReadsFromProject()) {
         services::TencentManager::instance().InitTencentSDK();
         InitResourceComplete(true);
         return;
