@@ -273,6 +273,7 @@ std::string RichText::GetOutputText(std::string_view text) {
         return fmt::format("<quad name={0} size={1} width={2} />", match[1], size, match[3].empty() ? "1" : match[3]);
     });
 
+    // Links as "<a=([^>\n\s]+)>(.*?)(?:</a>)" finds them, across lines.
     std::optional<Places> nameEnds;
     const std::vector<Marked> links = FindMarked(sprites, "<a=", "</a>", [&](std::size_t at) -> std::optional<Opening> {
         if (!nameEnds) {
@@ -290,6 +291,7 @@ std::string RichText::GetOutputText(std::string_view text) {
     std::vector<std::pair<std::size_t, std::size_t>> linkTexts;
     const std::string linked = TakeOut(sprites, links, linkTexts);
 
+    // Underlines as "<uline(?:=color=(.+?))?>(.*?)(?:</uline>)" finds them, across lines.
     std::optional<Places> tagEnds;
     const std::vector<Marked> lines =
         FindMarked(linked, "<uline", "</uline>", [&](std::size_t at) -> std::optional<Opening> {
@@ -326,6 +328,7 @@ std::string RichText::GetOutputText(std::string_view text) {
     return output;
 }
 
+/// As "<quad name=(.+?) size=(\d*\.?\d+%?) width=(\d*\.?\d+%?) />" finds them, across lines.
 std::vector<RichText::Placeholder> RichText::FindPlaceholders(std::string_view text) {
     constexpr std::string_view Opener = "<quad name=";
     std::vector<Placeholder> found;
