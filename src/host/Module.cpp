@@ -27,11 +27,10 @@ void RegisterTypes(engine::TypeRegistry& types) {
 void Bind(binding::LuaState& lua) {
     detail::BindFramework(lua);
     detail::BindBase(lua);
-    detail::BindUtil(lua);
     detail::BindAssets(lua);
     detail::BindScript(lua);
     detail::BindEntityScripts(lua);
-    detail::BindToolbox(lua);
+    detail::BindScriptUtilities(lua);
 }
 
 }  // namespace host

@@ -16,11 +16,10 @@ void Bind(binding::LuaState& lua);
 namespace detail {
 void BindFramework(binding::LuaState& lua);
 void BindBase(binding::LuaState& lua);
-void BindUtil(binding::LuaState& lua);
 void BindAssets(binding::LuaState& lua);
 void BindScript(binding::LuaState& lua);
 void BindEntityScripts(binding::LuaState& lua);
-void BindToolbox(binding::LuaState& lua);
+void BindScriptUtilities(binding::LuaState& lua);
 }  // namespace detail
 
 }  // namespace host

@@ -275,7 +275,7 @@ TEST_F(Layout, PlacesChildrenAsEachGroupIsSet) {
          {"0,0 60x50", "60,0 0x50", "60,0 0x50"}},
         {R"("GridLayout": {"cellSize": [150, 40], "spacing": 5})", {"0,0 150x40", "155,0 150x40", "0,45 150x40"}},
         {R"("GridLayout": {"constraint": "FixedRowCount", "childAlignment": "LowerRight"})",
-         {"200,100 100x100", "200,200 100x100", "300,100 100x100"}},
+         {"200,100 100x100", "300,100 100x100", "200,200 100x100"}},
         {R"("GridLayout": {"constraint": "FixedColumnCount", "constraintCount": 0})",
          {"0,0 100x100", "0,100 100x100", "0,200 100x100"}}};
     for (const auto& [component, places] : cases) {

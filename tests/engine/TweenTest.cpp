@@ -35,6 +35,10 @@ TEST(Eases, MatchTheStandardCurves) {
                                                     {Ease::OutBounce, 0.5f, 0.7656f},
                                                     {Ease::OutBounce, 0.9f, 0.988125f},
                                                     {Ease::OutElastic, 0.15f, 1.3536f},
+                                                    {Ease::InOutBack, 0.25f, -0.099682f},
+                                                    {Ease::InOutBack, 0.8f, 1.092556f},
+                                                    {Ease::InOutElastic, 0.4f, -0.117462f},
+                                                    {Ease::InOutElastic, 0.7f, 0.976061f},
                                                     {Ease::InExpo, -1, 0},
                                                     {Ease::OutExpo, 1, 1}};
     for (const auto& [ease, t, expected] : cases)

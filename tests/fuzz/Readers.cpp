@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -177,11 +178,28 @@ void ReadMessage(Bytes bytes) {
         std::abort();
 }
 
+/// Markup, however it is written, costs about what plain text of its length does: a reading that takes much longer is
+/// a finding too, long before the fuzzer's time-out.
 void ReadRichText(Bytes bytes) {
+    using Clock = std::chrono::steady_clock;
     const Ref<Node> canvas = Node::Create("Canvas");
     canvas->Add<Canvas>();
-    Node::CreateRect("Text", canvas)->Add<widgets::RichText>()->SetText(bytes);
-    Engine::Current().Step(0.1f);
+    const Ref<widgets::RichText> text = Node::CreateRect("Text", canvas)->Add<widgets::RichText>();
+    const auto read = [&](const std::string& words) {
+        const Clock::time_point start = Clock::now();
+        text->SetText(words);
+        Engine::Current().Step(0.1f);
+        return Clock::now() - start;
+    };
+    const Clock::duration plain = read(std::string(bytes.size(), 'x'));
+    const Clock::duration markup = read(bytes);
+    constexpr auto Slack = std::chrono::milliseconds(50);
+    if (markup > 10 * plain + Slack) {
+        std::fprintf(stderr, "Rich text of %zu bytes took %lld us, and plain text %lld us\n", bytes.size(),
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(markup).count()),
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(plain).count()));
+        std::abort();
+    }
 }
 
 /// What a script reads from a message: its id, then a body of a text, a number and bytes.

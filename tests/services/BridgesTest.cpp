@@ -103,6 +103,15 @@ TEST_F(Bridges, AnswersReachTheScripts) {
     }
     lua->DoString("Byte:GetClipboardDataSuccess(true, 'a') Byte:GetClipboardDataSuccess(false, 'b')");
     EXPECT_EQ(TakeReplies(), "ok zijieflq|clipboard|a|, fail zijieflq|clipboard|b|");
+
+    // The scripts reach ByteDance's callbacks as fields too.
+    lua->DoString(R"(
+        Byte.mCommonFailListenerCallBack = Byte.mCommonSuccessListenerCallBack
+        Byte.mCommonSuccessListenerCallBack = Noting("replaced "))");
+    for (const char* message : {"CommonSuccessListenerCallBack", "CommonFailListenerCallBack"})
+        AndroidSide::SendMessage("Singleton of ByteDanceManager", message, "text");
+    Step();
+    EXPECT_EQ(TakeReplies(), "replaced text, ok text");
 }
 
 TEST_F(Bridges, MiniProgramBuildsPayThroughTheServiceManager) {

@@ -277,16 +277,26 @@ TEST_F(Budget, SystemsTakeTurnsAndCatchUpWhileForcedOnesAlwaysRun) {
     EXPECT_EQ(ParticlesOf(forced), 100u);
 }
 
-TEST_F(Budget, WhatIsDestroyedLeavesTheListAndASecondManagerGoes) {
+TEST_F(Budget, ASystemLeavesTheListWithItsParticlesAndASecondManagerGoes) {
     AddCamera();
-    ParticleSystemController &first = NewSystem(), &second = NewSystem();
+    ParticleSystemController &first = NewSystem(R"("_maxParticles": 500)"), &second = NewSystem();
     Step();
     Manager().RegisterSystem(first);
     const Ref<Node> rival = Node::Create("Rival")->Add<ParticleSimulationBudgetManager>()->Owner();
     EXPECT_EQ(Manager().SystemCount(), 2u);
+
+    // Without its controller the system goes on at the priority that the controller last computed.
+    const Ref<Node> orphan = first.Owner();
+    const std::size_t particles = ParticlesOf(first);
     DestroyNow(first);
-    EXPECT_EQ(Manager().SystemCount(), 1u);
+    world->Step(0.25f);
+    EXPECT_EQ(Manager().SystemCount(), 2u);
+    EXPECT_GT(orphan->Get<ParticleSystem>()->Particles().size(), particles);
+
     DestroyNow(second.Owner().Get<ParticleSystem>());
+    Step();
+    EXPECT_EQ(Manager().SystemCount(), 1u);
+    DestroyNow(orphan->Get<ParticleSystem>());
     Step();
     EXPECT_EQ(Manager().SystemCount(), 0u);
     EXPECT_FALSE(rival);

@@ -193,6 +193,18 @@ TEST_F(TextEffects, SpacingMovesEachCharacterByItsPlaceInTheLine) {
     }
 }
 
+TEST_F(TextEffects, SpacingGivesEveryCharacterAQuadOnlyWhileItIsEnabled) {
+    const Ref<Node> node = Show(R"({"size": [200, 100], "components": {"Text": {"text": "a b"}, "TextSpacing": {}}})");
+    const VertexList& mesh = node->Get<Text>()->Mesh();
+    EXPECT_EQ(mesh.Count(), 12);
+    node->Get<TextSpacing>()->SetEnabled(false);
+    Step();
+    EXPECT_EQ(mesh.Count(), 8);
+    node->Get<TextSpacing>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(mesh.Count(), 12);
+}
+
 TEST_F(TextEffects, AnArcTurnsEachQuadToItsTangent) {
     // The quad's centre is 100 to the right, which at this factor is a quarter of the circle.
     const Ref<Node> node = Show(R"({"size": [200, 20], "pivot": [0, 0.5], "components": {

@@ -68,6 +68,35 @@ TEST_F(RichTexts, RewriteTheirMarkupAndCountGlyphs) {
     }
 }
 
+TEST_F(RichTexts, MarkTheirOwnGlyphsAfterAnyTagThatIsShownAsText) {
+    const std::string before[] = {"<foo>",        "<color=foo>", "<color=red >",     "<size=abc>",
+                                  "<size=50%>",   "<uline=x>a",  "<a=y>b<a=z>c</a>", "<quad name=q size=1% width=1 />",
+                                  "<b>b</b>\r\n<"};
+    for (const std::string& words : before) {
+        // In each text the marked glyph is the last one.
+        const RichText& linked = Make(words + "<a=end>国</a>");
+        const int count = linked.Mesh().Count();
+        EXPECT_EQ(linked.Links().back().newStartIndex, count - 4) << words;
+        EXPECT_EQ(linked.Links().back().newEndIndex, count) << words;
+
+        // The underline is the last quad.
+        const VertexList& underlined = Make(words + "<uline>国</uline>").Mesh();
+        const int glyph = underlined.Count() - 8;
+        ASSERT_GE(glyph, 0) << words;
+        EXPECT_EQ(underlined[glyph + 4].position.x, underlined[glyph + 3].position.x) << words;
+        EXPECT_EQ(underlined[glyph + 5].position.x, underlined[glyph + 1].position.x) << words;
+
+        const VertexList& pictured = Make(words + "<#icon>").Mesh();
+        const int last = pictured.Count() - 1;
+        EXPECT_EQ(pictured[last].position, pictured[last - 3].position) << words;
+    }
+}
+
+TEST_F(RichTexts, LoadNoSpriteForNoFrames) {
+    EXPECT_FALSE(Make("<#100:0>").Images()[0]->GetSprite());
+    EXPECT_TRUE(Make("<#100:1>").Images()[0]->GetSprite());
+}
+
 TEST_F(RichTexts, StripTheirMarkupStepByStepToCountGlyphs) {
     const std::pair<std::string, std::string> cases[] = {{"<quad name=a/>x<color=red>y</color>", "1xy"},
                                                          {"a\r\nb c", "a1bc"},

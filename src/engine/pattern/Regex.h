@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ public:
 
     /// From left to right, without empty matches.
     std::vector<Match> FindAll(std::string_view text) const;
+    /// A match that begins exactly at `position`. Its gap is empty.
+    std::optional<Match> MatchAt(std::string_view text, std::size_t position) const;
     /// Puts what `replace` returns in the place of each match.
     std::string Replace(std::string_view text, const std::function<std::string(const Match&)>& replace) const;
     /// The replacement is taken as it is.

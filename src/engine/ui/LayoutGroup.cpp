@@ -131,7 +131,10 @@ Vec2i GridLayout::Shape() const {
     const int perLine =
         Clamp(_constraint == GridConstraint::Flexible ? fitting : _constraintCount, 1, std::max(count, 1));
     const int lines = (count + perLine - 1) / perLine;
-    return _constraint == GridConstraint::FixedRowCount ? Vec2i(lines, perLine) : Vec2i(perLine, lines);
+    if (_constraint != GridConstraint::FixedRowCount)
+        return {perLine, lines};
+    // As many columns as the rows need, filled row by row all the same.
+    return {lines, (count + lines - 1) / std::max(lines, 1)};
 }
 
 float GridLayout::LengthOf(int axis, int cells) const {
@@ -149,8 +152,7 @@ void GridLayout::Arrange(int axis) {
     const Vec2i shape = Shape();
     const float start = AlignedStart(axis, LengthOf(axis, shape[axis]));
     for (int i = 0; i < std::ssize(_members); ++i) {
-        const Vec2 cell = _constraint == GridConstraint::FixedRowCount ? Vec2i(i / shape.y, i % shape.y)
-                                                                       : Vec2i(i % shape.x, i / shape.x);
+        const Vec2 cell = Vec2i(i % shape.x, i / shape.x);
         Place(*_members[i].node, axis, start + (cell * (_cellSize + _spacing))[axis], _cellSize[axis]);
     }
 }

@@ -97,7 +97,7 @@ constexpr std::string_view EnumNames(GridConstraint) {
     return "Flexible FixedColumnCount FixedRowCount";
 }
 
-/// Puts the children into cells of one size, row by row; with a fixed row count, column by column.
+/// Puts the children into cells of one size, row by row, whatever is fixed.
 class GridLayout final : public LayoutGroup {
 public:
     static void Describe(TypeBuilder<GridLayout>& type);

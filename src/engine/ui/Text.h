@@ -25,6 +25,7 @@ public:
     void SetRichText(bool rich) { Reflow(_richText, rich); }
     void SetWrap(bool wrap) { Reflow(_wrap, wrap); }
     void SetTruncate(bool truncate) { Change(_truncate, truncate); }
+    QuadLayout GetQuadLayout() const { return _quadLayout; }
     void SetQuadLayout(QuadLayout layout) { Change(_quadLayout, layout); }
 
     /// The outline lies around the glyphs, and takes no room in the layout. Mesh effects do not see its quads.

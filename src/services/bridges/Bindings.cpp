@@ -154,7 +154,9 @@ void BindByteDance(LuaState& lua) {
         .Method<&ByteDanceManager::GetSystemInfo>("GetSystemInfo")
         .Method<&ByteDanceManager::GetLaunchFrom>("GetLaunchFrom")
         .Method<&ByteDanceManager::GetLocation>("GetLocation")
-        .Field<&ByteDanceManager::androidAppID>("androidAppID");
+        .Field<&ByteDanceManager::androidAppID>("androidAppID")
+        .Field<&ByteDanceManager::mCommonSuccessListenerCallBack>("mCommonSuccessListenerCallBack")
+        .Field<&ByteDanceManager::mCommonFailListenerCallBack>("mCommonFailListenerCallBack");
 }
 
 void BindPhoneAndAlipay(LuaState& lua) {

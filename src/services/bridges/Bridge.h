@@ -46,13 +46,14 @@ public:
     void CommonSuccessListenerCallBack(Text message);
     void CommonFailListenerCallBack(Text message);
 
+    /// The scripts may read and replace them.
+    CommonResultListenerCallBack mCommonSuccessListenerCallBack;
+    CommonResultListenerCallBack mCommonFailListenerCallBack;
+
 protected:
     /// Sets the callbacks, in one build mode on the service manager too, whose replies then reach the same functions.
     void ShareCallBacksIn(host::UnpackMode mode, CommonResultListenerCallBack success,
                           CommonResultListenerCallBack fail);
-
-    CommonResultListenerCallBack mCommonSuccessListenerCallBack;
-    CommonResultListenerCallBack mCommonFailListenerCallBack;
 };
 
 /// An object of the Android side. Calls are dropped until there is one.

@@ -27,18 +27,38 @@ void ParticleSystemController::Describe(TypeBuilder<ParticleSystemController>& t
         .Field("_maxParticles", &ParticleSystemController::_maxParticles);
 }
 
+float ManagedSystem::RequiredSimulationTime() const {
+    return static_cast<float>(The<Time>().Now() - lastSimulatedTime);
+}
+
+bool ManagedSystem::Simulate(float deltaTime) {
+    if (deltaTime <= 0)
+        return true;
+    if (!ps)
+        return false;
+    ps->Simulate(deltaTime);
+    lastSimulatedTime = The<Time>().Now();
+    return true;
+}
+
 void ParticleSystemController::OnWake() {
-    _ps = Owner().Get<ParticleSystem>();
+    _managed->controller = this;
+    _managed->ps = Owner().Get<ParticleSystem>();
     _renderer = Owner().Get<SceneryRenderer>();
-    if (_ps)
-        _ps->maxParticles = _maxParticles;
+    if (_managed->ps)
+        _managed->ps->maxParticles = _maxParticles;
 }
 
 void ParticleSystemController::OnStart() {
     Manager::CreateInstanceIfNeeded();
     Manager::Instance()->RegisterSystem(*this);
-    if (_ps)
-        _ps->Pause();
+    if (_managed->ps)
+        _managed->ps->Pause();
+}
+
+void ParticleSystemController::OnDestroy() {
+    _managed->preset = _priorityPreset;
+    _managed->priority = CalculatedPriority;
 }
 
 void ParticleSystemController::OnUpdate() {
@@ -47,7 +67,7 @@ void ParticleSystemController::OnUpdate() {
 }
 
 float ParticleSystemController::RequiredSimulationTime() const {
-    return static_cast<float>(The<Time>().Now() - _lastSimulatedTime);
+    return _managed->RequiredSimulationTime();
 }
 
 void ParticleSystemController::UpdateVisibility() {
@@ -72,12 +92,8 @@ void ParticleSystemController::CalculatePriority() {
 }
 
 void ParticleSystemController::Simulate(float deltaTime) {
-    if (deltaTime <= 0)
-        return;
-    if (!_ps)
-        return Unregister();
-    _ps->Simulate(deltaTime);
-    _lastSimulatedTime = The<Time>().Now();
+    if (!_managed->Simulate(deltaTime))
+        Unregister();
 }
 
 void ParticleSystemController::Destroy() {
@@ -111,12 +127,17 @@ void ParticleSimulationBudgetManager::OnWake() {
 }
 
 void ParticleSimulationBudgetManager::RegisterSystem(ParticleSystemController& controller) {
-    if (std::ranges::none_of(_managedSystems, [&](auto each) { return each == &controller; }))
-        _managedSystems.emplace_back(controller);
+    if (std::ranges::find(_managedSystems, controller._managed) == _managedSystems.end())
+        _managedSystems.push_back(controller._managed);
 }
 
 void ParticleSimulationBudgetManager::UnregisterSystem(const ParticleSystemController& controller) {
-    std::erase(_managedSystems, &controller);
+    std::erase(_managedSystems, controller._managed);
+}
+
+void ParticleSimulationBudgetManager::Simulate(const std::shared_ptr<ManagedSystem>& system, float deltaTime) {
+    if (!system->Simulate(deltaTime))
+        std::erase(_managedSystems, system);
 }
 
 void ParticleSimulationBudgetManager::OnLateUpdate() {
@@ -124,22 +145,25 @@ void ParticleSimulationBudgetManager::OnLateUpdate() {
         return;
     _forced.clear();
     _normal.clear();
-    for (const Ref<ParticleSystemController> controller : _managedSystems)
-        if (controller)
-            (controller->CurrentPreset() == ParticlePriorityPreset::ForceUpdate ? _forced : _normal)
-                .push_back(controller.Get());
-    std::ranges::sort(_normal, std::greater(), &ParticleSystemController::CalculatedPriority);
+    for (const std::shared_ptr<ManagedSystem>& system : _managedSystems) {
+        if (const Ref<ParticleSystemController> controller = system->controller) {
+            system->preset = controller->CurrentPreset();
+            system->priority = controller->CalculatedPriority;
+        }
+        (system->preset == ParticlePriorityPreset::ForceUpdate ? _forced : _normal).push_back(system);
+    }
+    std::ranges::sort(_normal, std::greater(), [](const auto& system) { return system->priority; });
 
     const auto isSpent = [this, start = stopwatch()] {
         return std::chrono::duration<float, std::milli>(stopwatch() - start).count() >= _maxFrameBudgetMS;
     };
-    for (ParticleSystemController* controller : _forced)
-        controller->Simulate(The<Time>().UnscaledDelta());
+    for (const std::shared_ptr<ManagedSystem>& system : _forced)
+        Simulate(system, The<Time>().UnscaledDelta());
     if (isSpent())
         return;
     _updatedNormalParticles = 0;
-    for (ParticleSystemController* controller : _normal) {
-        controller->Simulate(controller->RequiredSimulationTime());
+    for (const std::shared_ptr<ManagedSystem>& system : _normal) {
+        Simulate(system, system->RequiredSimulationTime());
         ++_updatedNormalParticles;
         if (isSpent())
             break;

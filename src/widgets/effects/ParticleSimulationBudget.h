@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Enum.h"
@@ -19,6 +20,22 @@ enum class ParticlePriorityPreset { ForceUpdate, High, Normal };
 constexpr std::string_view EnumNames(ParticlePriorityPreset) {
     return "ForceUpdate High Normal";
 }
+
+class ParticleSystemController;
+
+/// What the manager keeps of a controller: enough to go on advancing its particle system, with the last priority that
+/// the controller computed, once the controller itself is destroyed.
+struct ManagedSystem {
+    engine::Ref<ParticleSystemController> controller;
+    engine::Ref<engine::ParticleSystem> ps;
+    ParticlePriorityPreset preset = ParticlePriorityPreset::Normal;
+    float priority = 0;
+    double lastSimulatedTime = 0;
+
+    float RequiredSimulationTime() const;
+    /// False when the particle system is gone.
+    bool Simulate(float deltaTime);
+};
 
 /// Hands the particle system of its node over to the manager, and tells each frame how urgent its next step is.
 class ParticleSystemController final : public engine::Component {
@@ -40,21 +57,23 @@ public:
     void OnWake() override;
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override { Unregister(); }
+    /// The manager goes on with the particle system, at the priority last computed.
+    void OnDestroy() override;
 
     float CalculatedPriority = 0;
 
 private:
+    friend class ParticleSimulationBudgetManager;
+
     void Unregister();
 
     ParticlePriorityPreset _priorityPreset = ParticlePriorityPreset::Normal;
     float _basePriority = 1;
     float _distanceFactor = 1;
     int _maxParticles = 10;
-    engine::Ref<engine::ParticleSystem> _ps;
     engine::Ref<engine::SceneryRenderer> _renderer;
-    double _lastSimulatedTime = 0;
     bool _isVisible = false;
+    std::shared_ptr<ManagedSystem> _managed = std::make_shared<ManagedSystem>();
 };
 
 /// Advances the controlled particle systems, the most urgent first, until the frame's budget of real time is spent.
@@ -80,12 +99,14 @@ public:
 
 private:
     float _maxFrameBudgetMS = 2.5f;
-    std::vector<engine::Ref<ParticleSystemController>> _managedSystems;
+    void Simulate(const std::shared_ptr<ManagedSystem>& system, float deltaTime);
+
+    std::vector<std::shared_ptr<ManagedSystem>> _managedSystems;
     engine::Ref<engine::Camera> _mainCamera;
     int _updatedNormalParticles = 0;
     // This frame's copies of the list, which a controller may leave during its turn.
-    std::vector<ParticleSystemController*> _forced;
-    std::vector<ParticleSystemController*> _normal;
+    std::vector<std::shared_ptr<ManagedSystem>> _forced;
+    std::vector<std::shared_ptr<ManagedSystem>> _normal;
 };
 
 }  // namespace widgets::ParticleSimulationBudget

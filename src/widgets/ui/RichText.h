@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -74,11 +75,29 @@ protected:
 
 private:
     struct ClassWide;
+    /// How the text generator reads the output text: the quads before each byte and before its end, and where the
+    /// placeholders begin.
+    struct Reading {
+        std::vector<int> quadsBefore;
+        std::vector<bool> placeholders;
+    };
+    /// A placeholder tag of the output text.
+    struct Placeholder {
+        std::size_t position = 0;
+        std::string_view name;
+        std::string_view size;
+        std::string_view width;
+    };
 
-    /// Takes the tags of one kind out of the text, and records what stood between them.
-    template <class Info, class Complete>
-    static std::string ExtractSpans(std::string_view text, const engine::Regex& pattern, std::vector<Info>& infos,
-                                    Complete complete);
+    static std::vector<Placeholder> FindPlaceholders(std::string_view text);
+    /// Reads the output text as the text generator does.
+    void ReadOutput(std::string_view output);
+    /// Sets the indices of the spans whose texts stand at `places` of `text`; `shift` moves a place of `text` to the
+    /// output.
+    template <class Info>
+    void Record(std::vector<Info>& infos, std::string_view text,
+                const std::vector<std::pair<std::size_t, std::size_t>>& places, std::string_view output,
+                const std::function<std::size_t(std::size_t)>& shift) const;
     std::string SpritePath(std::string_view name) const;
     void ShowSprite(int ordinal, engine::Image& image, std::string_view nameAndFrames);
     void FindBoxes(Span& span, const engine::VertexList& mesh) const;
@@ -88,6 +107,7 @@ private:
     std::map<int, int> m_ImagesIndex;
     /// The path that each image waits for, so that a late answer cannot replace a newer sprite.
     std::unordered_map<engine::ObjectId, std::string> _awaited;
+    Reading _reading;
     std::vector<HrefInfo> m_HrefInfos;
     std::vector<UnderlineInfo> m_UnderlineInfos;
     float fTime = 0;

@@ -45,8 +45,17 @@ void TextSpacing::Describe(TypeBuilder<TextSpacing>& type) {
 
 void TextSpacing::OnEnable() {
     MeshEffect::OnEnable();
-    if (const Ref<Text> text = Owner().Get<Text>())
+    if (const Ref<Text> text = Owner().Get<Text>()) {
+        _layoutBefore = text->GetQuadLayout();
         text->SetQuadLayout(QuadLayout::EveryCharacter);
+    }
+}
+
+void TextSpacing::OnDisable() {
+    MeshEffect::OnDisable();
+    if (const Ref<Text> text = Owner().Get<Text>(); text && _layoutBefore)
+        text->SetQuadLayout(*_layoutBefore);
+    _layoutBefore.reset();
 }
 
 void TextSpacing::ModifyMesh(VertexList& mesh) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/ui/MeshEffect.h"
+#include "engine/ui/TextGenerator.h"
 
 /// Mesh effects that outline, space, bend and embolden text.
 namespace engine {
@@ -39,12 +42,15 @@ public:
     float Spacing() const { return spacing; }
     void SetSpacing(float distance) { spacing = distance; }
 
-    /// Asks the text for a quad for every character.
+    /// Asks the text for a quad for every character, while the effect is enabled.
     void OnEnable() override;
+    void OnDisable() override;
     void ModifyMesh(engine::VertexList& mesh) override;
 
 private:
     float spacing = 1;
+    /// The text's layout before the effect changed it.
+    std::optional<engine::QuadLayout> _layoutBefore;
 };
 
 /// Bends text along an arc whose top is at the node's origin.

@@ -4,8 +4,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "host/Module.h"
+#include "host/base/ScriptLog.h"
 #include "host/script/LuaUtils.h"
-#include "host/script/Toolbox.h"
+#include "host/script/ScriptUtilities.h"
+#include "host/util/FileOperations.h"
+#include "host/util/FileStream.h"
 #include "host/util/GameRandom.h"
 #include "host/util/UIUtils.h"
 
@@ -16,9 +19,47 @@ using namespace binding;
 using namespace engine;
 using MaybeText = std::optional<std::string>;
 
-void BindConversions(LuaState& lua) {
+/// What `CLuaFunction.New()` makes: an object that carries nothing, since every member is static.
+struct CLuaFunctionObject {};
+
+template <LogLevel Level>
+void LogAnything(std::optional<engine::Value> value) {
+    CLuaFunction::LogWriter<Level>()(value.value_or(nullptr));
+}
+
+/// All of `CLuaFunction`: the log and the clock, the files, and the conversions.
+void BindCLuaFunction(LuaState& lua) {
     using namespace CLuaFunction;
-    Class<>(lua, "CLuaFunction")
+    Class<CLuaFunctionObject>(lua, "CLuaFunction")
+        .Constructor<>()
+        .Function<&LogAnything<LogLevel::Info>>("Log")
+        .Function<&LogAnything<LogLevel::Warning>>("LogWarning")
+        .Function<&LogAnything<LogLevel::Error>>("LogError")
+        .Function<&CurrentDateTimeFormatted>("CurrentDateTimeFormatted")
+        .Function<&CurrentTimeStamp>("CurrentTimeStamp")
+        .Function<&UnpackUpdateFile>("UnpackUpdateFile")
+        .Function<&InstallAPK>("InstallAPK")
+        .Function<&CreateDirectory>("CreateDirectory")
+        .Function<&CreatFolder>("CreatFolder")
+        .Function<&DirectoryExists>("DirectoryExists")
+        .Function<&FileExists>("FileExists")
+        .Function<&DeleteFile>("DeleteFile")
+        .Function<&GetDirectoryName>("GetDirectoryName")
+        .Function<&GetAllFiles>("GetAllFiles")
+        .Function<&FileReadAllText>("FileReadAllText")
+        .Function<&ReadByteFile>("ReadByteFile")
+        .Function<&WriteAllText>("WriteAllText")
+        .Function<&WriteAllBytes>("WriteAllBytes")
+        .Function<&WriteBytesByFileStream>("WriteBytesByFileStream")
+        .Function<&WriteByteFile>("WriteByteFile")
+        .Function<&WriteBundle>("WriteBundle")
+        .Function<&ChangeFileName>("ChangeFileName")
+        .Function<&CopyFiles>("CopyFiles")
+        .Function<&CreateFileStream>("CreateFileStream")
+        .Function("ClearFolder",
+                  [](const std::string& path, std::optional<std::string> exception) {
+                      ClearFolder(path, exception.value_or(""));
+                  })
         .Function<&LoadXml>("LoadXml")
         .Function<&LoadXmlForText>("LoadXmlForText")
         .Function<&ConvertBytesToString>("ConvertBytesToString")
@@ -36,6 +77,13 @@ void BindConversions(LuaState& lua) {
         .Function<&GetRaycastResultList>("GetRaycastResultList")
         .Function<&GetDictionaryStringObject>("GetDictionaryStringObject")
         .Function("GetImageType", [](std::optional<Value> value) { return GetImageType(value.value_or(nullptr)); });
+
+    Class<FileStream>(lua, "FileStream")
+        .Method<&FileStream::Read>("Read")
+        .Method<&FileStream::Write>("Write")
+        .Method<&FileStream::Close>("Close")
+        .Property<&FileStream::Length>("Length")
+        .Property<&FileStream::Position, &FileStream::SetPosition>("Position");
 
     Class<GameRandom>(lua, "GameRandom")
         .Constructor<std::uint32_t>()
@@ -98,8 +146,8 @@ void BindUIUtils(LuaState& lua) {
 
 }  // namespace
 
-void detail::BindToolbox(LuaState& lua) {
-    BindConversions(lua);
+void detail::BindScriptUtilities(LuaState& lua) {
+    BindCLuaFunction(lua);
     BindLuaUtils(lua);
     BindUIUtils(lua);
 }

@@ -1,4 +1,4 @@
-#include "host/script/Toolbox.h"
+#include "host/script/ScriptUtilities.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
