@@ -134,6 +134,18 @@ TEST_F(MergeTutorial, BadArgumentsAreWarnedAboutAndShowNothing) {
     }
 }
 
+TEST_F(MergeTutorial, AnArgumentMayCarryASignAndATalkOfUnicodeWhiteSpaceShowsNoPanel) {
+    for (const auto& [talk, shown] :
+         {std::pair(R"(\u3000)", false), {R"(\u00a0\u2028 \t)", false}, {R"(\u3000!)", true}}) {
+        Start(fmt::format(R"({{"type": "ProduceTap", "args": ["+4"], "talkText": "{}"}})", talk));
+        Step(2);
+        EXPECT_TRUE(IsFingerOn(At(4))) << talk;
+        EXPECT_EQ(IsShown("Talk"), shown) << talk;
+        Tap(At(4));
+        EXPECT_FALSE(tutorial->IsRunning()) << talk;
+    }
+}
+
 using ShippedMergeGame = MergeWorld;
 
 TEST_F(ShippedMergeGame, NoStrayDropSpoilsTheFirstStep) {

@@ -246,7 +246,7 @@ void MergeConfigurableTutorial::EndTutorial() {
 }
 
 void MergeConfigurableTutorial::ApplyStepTalkUI(const Step* step) const {
-    if (!step || Trim(step->talkText).empty()) {
+    if (!step || IsBlankText(step->talkText)) {
         HideStepTalkUI();
     } else if (!txtTalk || !talkUIRoot) {
         LogWarning(
