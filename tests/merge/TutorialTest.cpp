@@ -239,6 +239,24 @@ TEST_F(ShippedMergeGame, BothOrdersCanBeFilledWhateverTheProducersDraw) {
     EXPECT_FALSE(Serve(afterFirst, *game->config, orders->inspectorPreset1, Tree).empty());
 }
 
+TEST_F(ShippedMergeGame, WithoutAForcedTutorialTheBootstrapFindsAHiddenOne) {
+    Prepare();
+    game->forcedTutorial = nullptr;
+    const Ref<Node> hidden = form->Find("Tutorial");
+    hidden->SetActive(false);
+    Open();
+    const Ref<MergeConfigurableTutorial> tutorial = hidden->Get<MergeConfigurableTutorial>();
+    EXPECT_TRUE(tutorial->IsRunning());
+    EXPECT_EQ(tutorial->GetCurrentStepIndex(), 0);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    // Its step has begun, and the board's listeners will end it; what the step shows cannot run while it is hidden.
+    EXPECT_THAT(TakeErrors(), ElementsAre("A routine cannot start on an inactive object"));
+    Drag(At(2, 4), At(3, 4));
+    Run(0.5s);
+    EXPECT_EQ(tutorial->GetCurrentStepIndex(), 1);
+    EXPECT_THAT(TakeErrors(), testing::Each(testing::StrEq("A routine cannot start on an inactive object")));
+}
+
 TEST_F(ShippedMergeGame, TheBasketHasRoomAfterItsStepAndAFullBoardHoldsAPairOfItsOwn) {
     Prepare();
     for (int seed = 0; seed < 50; ++seed) {
