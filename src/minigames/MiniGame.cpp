@@ -60,6 +60,27 @@ void MiniGame::NotifyGameExit() {
         onGameExit();
 }
 
+bool MiniGame::IsLevelTemplateFound(std::optional<std::ptrdiff_t> count, int levelId, bool hasEntry,
+                                    const LevelLookupErrors& errors) const {
+    std::string error;
+    if (!count)
+        error = errors.noConfig;
+    else if (*count == 0 && !errors.noLevels.empty())
+        error = errors.noLevels;
+    else if (levelId < 0 || levelId >= *count)
+        error = fmt::format(fmt::runtime(errors.outOfRange), levelId);
+    else if (!hasEntry)
+        error = fmt::format(fmt::runtime(errors.emptyEntry), levelId);
+    if (!error.empty())
+        Log(LogLevel::Error, error, this);
+    return error.empty();
+}
+
+void MiniGame::DiscardLevel(Node& level) {
+    level.SetActive(false);
+    Destroy(level);
+}
+
 void MiniGame::OnDisable() {
     if (!Owner().IsActiveSelf())
         Pause();

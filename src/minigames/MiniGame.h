@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
@@ -12,6 +15,12 @@ class Button;
 namespace minigames {
 
 using LevelCallback = std::function<void(int)>;
+
+/// The entry at a level id; empty when there is none.
+template <class T>
+T EntryAt(const std::vector<T>& levels, int levelId) {
+    return levelId >= 0 && levelId < std::ssize(levels) ? levels[levelId] : T();
+}
 
 /// What the scripts can expect of every mini-game's controller: one result a level, pausing, and the way out.
 ///
@@ -50,6 +59,27 @@ protected:
     void EndGame(Result result, int levelId);
     bool IsPlaying() const { return isInitialized && !isPaused && !isEnded; }
 
+    /// What is logged when a level id finds no template. In the last two, {0} stands for the id.
+    struct LevelLookupErrors {
+        std::string_view noConfig;
+        /// Empty: an empty list is one that no id lies in.
+        std::string_view noLevels;
+        std::string_view outOfRange;
+        std::string_view emptyEntry;
+    };
+
+    /// The template at the level id, or none after logging why. `levels` is null without a configuration.
+    template <class T>
+    T FindLevelTemplate(const std::vector<T>* levels, int levelId, const LevelLookupErrors& errors) const {
+        const T entry = levels ? EntryAt(*levels, levelId) : T();
+        const bool found = IsLevelTemplateFound(levels ? std::optional(std::ssize(*levels)) : std::nullopt, levelId,
+                                                static_cast<bool>(entry), errors);
+        return found ? entry : T();
+    }
+    /// Takes a level off the view: hidden at once, so that it reports nothing more, and destroyed when the frame
+    /// ends.
+    static void DiscardLevel(engine::Node& level);
+
     virtual void OnPaused() = 0;
     virtual void OnResumed() = 0;
     /// Comes before the pause that precedes a result.
@@ -58,6 +88,9 @@ protected:
     virtual int ExitArgument() const { return 0; }
 
 private:
+    bool IsLevelTemplateFound(std::optional<std::ptrdiff_t> count, int levelId, bool hasEntry,
+                              const LevelLookupErrors& errors) const;
+
     LevelCallback onCompleted;
     LevelCallback onFail;
     LevelCallback onClose;
@@ -66,11 +99,5 @@ private:
     bool isEnded = false;
     bool hasNotifiedGameExit = false;
 };
-
-/// The entry at a level id; empty when there is none.
-template <class T>
-T EntryAt(const std::vector<T>& levels, int levelId) {
-    return levelId >= 0 && levelId < std::ssize(levels) ? levels[levelId] : T();
-}
 
 }  // namespace minigames

@@ -134,15 +134,34 @@ TEST_F(MergeTutorial, BadArgumentsAreWarnedAboutAndShowNothing) {
     }
 }
 
+TEST_F(MergeTutorial, AnArgumentMayCarryASignAndATalkOfUnicodeWhiteSpaceShowsNoPanel) {
+    for (const auto& [talk, shown] :
+         {std::pair(R"(\u3000)", false), {R"(\u00a0\u2028 \t)", false}, {R"(\u3000!)", true}}) {
+        Start(fmt::format(R"({{"type": "ProduceTap", "args": ["+4"], "talkText": "{}"}})", talk));
+        Step(2);
+        EXPECT_TRUE(IsFingerOn(At(4))) << talk;
+        EXPECT_EQ(IsShown("Talk"), shown) << talk;
+        Tap(At(4));
+        EXPECT_FALSE(tutorial->IsRunning()) << talk;
+    }
+}
+
 using ShippedMergeGame = MergeWorld;
 
 TEST_F(ShippedMergeGame, NoStrayDropSpoilsTheFirstStep) {
     Prepare();
     Open();
     const Rows start = Board();
-    for (int key = 0; key < game->Grid()->CellCount(); ++key)
-        if (const Cell cell = CellOfKey(key, 7); cell != Cell{3, 4})
+    // The free cells are the corners, far from the first move; a drop onto any item changes nothing.
+    std::vector<Cell> free;
+    for (int key = 0; key < game->Grid()->CellCount(); ++key) {
+        const Cell cell = CellOfKey(key, 7);
+        if (game->Grid()->GetCell(cell) == MergeGrid::Empty)
+            free.push_back(cell);
+        else if (cell != Cell{3, 4})
             Drag(At(2, 4), player::NameOf(cell), 1);
+    }
+    EXPECT_THAT(free, ElementsAre(Cell{0, 0}, Cell{6, 0}, Cell{0, 8}, Cell{6, 8}));
     Run(0.5s);
     EXPECT_EQ(Board(), start);
 }
@@ -218,6 +237,46 @@ TEST_F(ShippedMergeGame, BothOrdersCanBeFilledWhateverTheProducersDraw) {
     ASSERT_TRUE(grid.TryMerge({2, 4}, {3, 4}));
     const std::set<Stock> afterFirst = Serve({Stock(grid)}, *game->config, orders->inspectorPreset0, Basket);
     EXPECT_FALSE(Serve(afterFirst, *game->config, orders->inspectorPreset1, Tree).empty());
+}
+
+TEST_F(ShippedMergeGame, WithoutAForcedTutorialTheBootstrapFindsAHiddenOne) {
+    Prepare();
+    game->forcedTutorial = nullptr;
+    const Ref<Node> hidden = form->Find("Tutorial");
+    hidden->SetActive(false);
+    Open();
+    const Ref<MergeConfigurableTutorial> tutorial = hidden->Get<MergeConfigurableTutorial>();
+    EXPECT_TRUE(tutorial->IsRunning());
+    EXPECT_EQ(tutorial->GetCurrentStepIndex(), 0);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    // Its step has begun, and the board's listeners will end it; what the step shows cannot run while it is hidden.
+    EXPECT_THAT(TakeErrors(), ElementsAre("A routine cannot start on an inactive object"));
+    Drag(At(2, 4), At(3, 4));
+    Run(0.5s);
+    EXPECT_EQ(tutorial->GetCurrentStepIndex(), 1);
+    EXPECT_THAT(TakeErrors(), testing::Each(testing::StrEq("A routine cannot start on an inactive object")));
+}
+
+TEST_F(ShippedMergeGame, TheBasketHasRoomAfterItsStepAndAFullBoardHoldsAPairOfItsOwn) {
+    Prepare();
+    for (int seed = 0; seed < 50; ++seed) {
+        MergeGrid grid(game->config, seed);
+        grid.FillRandom();
+        ASSERT_TRUE(grid.TryMerge({2, 4}, {3, 4}));
+        int taps = 0;
+        while (const auto drawn = grid.TryBeginProduce({4, 4})) {
+            grid.ApplyProduce(drawn->dest, drawn->index);
+            ++taps;
+        }
+        EXPECT_GE(taps, 4) << "seed " << seed;
+        // A player who has not yet learnt to merge into locked items still has a merge.
+        bool pair = false;
+        for (int a = 0; a < grid.CellCount(); ++a)
+            for (int b = 0; b < grid.CellCount(); ++b)
+                pair |= !grid.BlocksMaterialDrag(CellOfKey(a, 7)) && !grid.BlocksMaterialDrag(CellOfKey(b, 7)) &&
+                        grid.CanMerge(CellOfKey(a, 7), CellOfKey(b, 7));
+        EXPECT_TRUE(pair) << "seed " << seed;
+    }
 }
 
 TEST_F(ShippedMergeGame, ASimplePlayerFillsBothOrdersOnTheRealBoard) {

@@ -98,16 +98,38 @@ TEST_F(SlidingMerge, ABounceOvershootsAndAPauseOrASecondFingerStrandsNoCell) {
     EXPECT_EQ(Rows(), ".12./3...");
 }
 
-TEST_F(SlidingMerge, AViewThatWasHiddenTakesNoMoveUntilItIsResumed) {
-    Lay({"11"}, R"("TargetLevel": 2)");
-    view->SetActive(false);
-    view->SetActive(true);
+TEST_F(SlidingMerge, AGameThatWasHiddenTakesNoMoveUntilItIsResumed) {
+    // Hiding the view pauses it; hiding its level alone does not, so that one is paused first.
+    for (const std::string hidden : {"view", "level"}) {
+        Lay({"11"}, R"("TargetLevel": 2)");
+        if (hidden == "level")
+            game->Pause();
+        Node& node = hidden == "view" ? *view : *view->Find("Level");
+        node.SetActive(false);
+        node.SetActive(true);
+        Step();
+        player::Slide(*view, "00-10");
+        EXPECT_EQ(Rows(), "11../....") << hidden;
+        game->Resume();
+        player::Slide(*view, "00-10");
+        EXPECT_THAT(reports, ElementsAre("won 0")) << hidden;
+    }
+}
+
+TEST_F(SlidingMerge, ACellThatIsHiddenInTheMiddleOfADragIsPutDownOnAFreeSlot) {
+    Lay({"1.2.", "3..."});
+    driver::Press(At("00"));
+    driver::MoveTo(At("20"));
     Step();
-    player::Slide(*view, "00-10");
-    EXPECT_EQ(Rows(), "11../....");
-    game->Resume();
-    player::Slide(*view, "00-10");
-    EXPECT_THAT(reports, ElementsAre("won 0"));
+    canvas->SetActive(false);
+    Step();
+    canvas->SetActive(true);
+    Step();
+    driver::Release();
+    Run(0.5s);
+    EXPECT_EQ(Rows(), ".12./3...");
+    player::Slide(*view, "10-00");
+    EXPECT_EQ(Rows(), "1.2./3...");
 }
 
 TEST_F(SlidingMerge, EachTargetEndsTheLevelWithItsLastMove) {

@@ -5,13 +5,10 @@
 #include "play/Game.h"
 
 namespace support::player {
-namespace {
-
 using namespace driver;
 using engine::Error;
 using merge::GameManager;
 
-/// Plays until the accomplish button shows.
 void FillOrder(int slot) {
     const GameManager& game = *GameManager::Instance();
     for (int moves = 0; !IsShown("BtnAccomplish"); ++moves) {
@@ -26,7 +23,15 @@ void FillOrder(int slot) {
     }
 }
 
-}  // namespace
+void PlayToTheFirstServe() {
+    Run(0.3s);
+    Drag("Cell_2_4", "Cell_3_4");
+    Run(1s);
+    Tap("Cell_4_4");
+    Run(1s);
+    Tap("OrderRow");
+    FillOrder(0);
+}
 
 void PlayThrough(const std::function<void(const std::string&)>& reached) {
     Run(0.3s);

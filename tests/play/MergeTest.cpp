@@ -88,4 +88,31 @@ TEST_F(MergeKitchen, StartsCleanAfterBeingClosedInTheMiddleOfThings) {
     }
 }
 
+TEST_F(MergeKitchen, QuickTapsOnServeServeOnceAndShowTheOrderServedUntilItLeaves) {
+    Play();
+    Enter();
+    player::PlayToTheFirstServe();
+    const Spot serve = Find("BtnAccomplish");
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 240; ++frame) {
+        if (frame < 18 && frame % 6 == 0)
+            Press(serve);
+        else if (frame < 18 && frame % 6 == 1)
+            driver::Release();
+        else
+            Step();
+        std::string shown;
+        for (const auto row : The<Scene>().FindAll<merge::MergeOrderRowUI>())
+            if (row->Owner().IsActive() && row->Owner().LocalScale().x > 0) {
+                shown += row->Owner().Name() + ":";
+                for (const auto cell : row->Owner().GetAllInChildren<merge::MergeOrderItemCell>())
+                    shown += cell->check->IsActive() ? "v" : "-";
+            }
+        if (seen.empty() || seen.back() != shown)
+            seen.push_back(shown);
+    }
+    EXPECT_THAT(seen, testing::ElementsAre("OrderRow:vv", "", "OrderRow (slot1):--"));
+    EXPECT_EQ(GameManager::Instance()->ordersView->GetSubmittedCount(), 1);
+}
+
 }  // namespace

@@ -1,4 +1,6 @@
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "play/Game.h"
 #include "support/MiniGamePlayer.h"
 
@@ -57,6 +59,24 @@ TEST_P(MiniGames, EveryLevelIsWonFromTheHomeScreen) {
     EXPECT_THAT(Results(), ElementsAre("closed"));
     EXPECT_FALSE(Controller());
     EXPECT_TRUE(Shows("Q U I L L A B A N"));
+}
+
+TEST_P(MiniGames, TheResultDialogIgnoresTheTapsOfItsFirstMoment) {
+    OpenFromHome(0);
+    player::Win(*Controller(), 0);
+    const CanvasGroup& dialog = *driver::Find("Result").Get<CanvasGroup>();
+    while (dialog.Alpha() == 0)
+        driver::Step();
+    // A player who goes on tapping the game presses nothing until the dialog has been seen for about half a second.
+    const driver::Spot again = driver::Find("Buttons/Again");
+    const double shown = The<Time>().UnscaledNow();
+    while (The<Time>().UnscaledNow() - shown < 0.45) {
+        driver::Tap(again);
+        ASSERT_TRUE(Controller()->IsEnded()) << The<Time>().UnscaledNow() - shown << " s after it showed";
+    }
+    driver::Run(0.1s);
+    driver::Tap(again);
+    EXPECT_FALSE(Controller()->IsEnded());
 }
 
 TEST_P(MiniGames, ProgressIsKeptAndALevelIsPausedLostTriedAgainAndLeft) {

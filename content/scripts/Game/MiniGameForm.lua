@@ -12,6 +12,9 @@ local Outcomes = {
 
 -- Leaves the last move a moment to be seen.
 local ResultDelay = 0.45
+-- How long the dialog stays deaf once it shows, so that the taps of a player still busy with the game press nothing
+-- that has not been seen.
+local DeafTime = 0.5
 
 function MiniGameForm:Awake(node)
     self.view = node:Find("View")
@@ -69,15 +72,13 @@ function MiniGameForm:ShowResult(outcome)
     panel:Find("Lost").active = outcome == "lost"
     panel:Find("Buttons/Next").active = outcome == "won"
 
-    -- Deaf until it has faded in, so that a last hasty tap on the game presses nothing.
     local group = self.dialog:Get(CanvasGroup)
     group.alpha, group.blocksRaycasts = 0, false
     self.dialog.active = true
     panel.scale = 0.7
     Tween.Scale(panel, 1, 0.35):SetEase(Ease.OutBack):SetDelay(ResultDelay)
-    Tween.Number(self.dialog, 0, 1, 0.2, function(alpha) group.alpha = alpha end)
-        :SetDelay(ResultDelay)
-        :OnComplete(function() group.blocksRaycasts = true end)
+    Tween.Number(self.dialog, 0, 1, 0.2, function(alpha) group.alpha = alpha end):SetDelay(ResultDelay)
+    Tween.After(self.dialog, ResultDelay + DeafTime, function() group.blocksRaycasts = true end)
 end
 
 function MiniGameForm:Close()

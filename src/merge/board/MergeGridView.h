@@ -170,8 +170,9 @@ private:
     std::optional<Cell> FindDropCellByRect(const engine::PointerEvent& pointer, const MergeGridCellDrag& source) const;
     std::optional<Cell> ApplyMergeDropSnap(std::optional<Cell> target, const MergeGridCellDrag& source,
                                            const engine::PointerEvent& pointer) const;
-    /// False when the drop is turned down, so that the item goes home unselected.
-    bool Drop(MergeGridCellDrag& source, Cell target);
+    /// What a drop does: a merge (after its anticipation), a move to an empty cell or a swap. False when the drop is
+    /// turned down, so that the item goes home unselected.
+    bool TryMoveMergeOrSwapOnto(MergeGridCellDrag& source, Cell target);
     void CommitMerge(MergeGridCellDrag& source, Cell target);
     void PlayMergeAnticipationTweenThenCommit(MergeGridCellDrag& source, Cell target);
     void OnAfterMerge(Cell cell);

@@ -81,7 +81,7 @@ void MergeGridView::NotifyDragEnd(const PointerEvent& pointer, MergeGridCellDrag
     if (_grid && source.CellView()) {
         const std::optional<Cell> target = ApplyMergeDropSnap(FindDropCell(pointer, source), source, pointer);
         source.CellView()->ResetToHome();
-        if (!target || !Drop(source, *target))
+        if (!target || !TryMoveMergeOrSwapOnto(source, *target))
             ClearSelection();
     }
     if (!_mergeAnticipationTarget)
@@ -89,7 +89,7 @@ void MergeGridView::NotifyDragEnd(const PointerEvent& pointer, MergeGridCellDrag
     RegisterDragEnd();
 }
 
-bool MergeGridView::Drop(MergeGridCellDrag& source, Cell target) {
+bool MergeGridView::TryMoveMergeOrSwapOnto(MergeGridCellDrag& source, Cell target) {
     using enum MergeGridOperationType;
     const InputGate& gate = The<InputGate>();
     const Cell from = source.Place();

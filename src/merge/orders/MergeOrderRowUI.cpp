@@ -46,6 +46,11 @@ void MergeOrderRowUI::Apply(const MergeOrderDefinition& order, const OrderProgre
     _done = progress.orderComplete;
     if (_def.materials.empty() || !_config || _eachSlotOk.size() != _def.materials.size())
         return;
+    // The items leave the board before the slot counts as submitted: until the row has gone, it shows them served.
+    if (_isSubmitting) {
+        RefreshOrder();
+        return;
+    }
     // A single row serves order after order, and has shrunk away with the last.
     if (!_playingLeaveAnimation && Owner().LocalScale() == Vec3(0))
         Owner().SetLocalScale(1);

@@ -113,11 +113,11 @@ float FingerPointer::SlideFraction() const {
 }
 
 void FingerPointer::UpdateSlideFingerPosition() {
-    PlaceOn(Lerp(PointOf(*_slideTargetA), PointOf(*_slideTargetB), SlideFraction()));
+    PlaceOn(Lerp(LayOutAndGetTargetPoint(*_slideTargetA), LayOutAndGetTargetPoint(*_slideTargetB), SlideFraction()));
     _slideFirstFrame = false;
 }
 
-Vec3 FingerPointer::PointOf(const Node& target) const {
+Vec3 FingerPointer::LayOutAndGetTargetPoint(const Node& target) const {
     if (_forceRecalc)  // a target that has just appeared may not have been laid out yet
         The<Canvases>().ForceUpdate();
     return useTargetPivot ? target.Position() : target.WorldCenter();

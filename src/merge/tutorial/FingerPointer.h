@@ -41,9 +41,10 @@ private:
     void Slide(SlideMode mode, engine::Ref<engine::Node> a, engine::Ref<engine::Node> b, float travelSeconds,
                float pauseAtB, float pauseAtA);
     float SlideFraction() const;
-    engine::Vec3 PointOf(const engine::Node& target) const;
+    /// The target's centre or pivot in the world, after laying the UI out when a new target may not be yet.
+    engine::Vec3 LayOutAndGetTargetPoint(const engine::Node& target) const;
     void PlaceOn(engine::Vec3 world);
-    void UpdateFingerPosition() { PlaceOn(PointOf(*_target)); }
+    void UpdateFingerPosition() { PlaceOn(LayOutAndGetTargetPoint(*_target)); }
     void UpdateSlideFingerPosition();
     void StartHintAnimationIfNeeded();
     void StopHintAnimation();

@@ -187,7 +187,7 @@ void MergeConfigurableTutorial::BeginCurrentStep(bool forceNoDelay) {
     } else if (MayEnter(*step)) {
         _pausedForEntryGateStepIndex.reset();
         LogInfo("[Tutorial] 开始执行步骤 {0}/{1}: {2}", _stepIndex + 1, StepCount(), NameOf(step->type));
-        HideTutorialPresentationOnly();
+        CleanUpStep();
         _executor->Execute(*step, forceNoDelay);
     } else {
         _pausedForEntryGateStepIndex = _stepIndex;
@@ -195,7 +195,7 @@ void MergeConfigurableTutorial::BeginCurrentStep(bool forceNoDelay) {
             "[Tutorial] 步骤 id={0} idx={1} 暂不进入：提交数={2}；asset deferSlot={3}；minSub={4}；MergeOrdersView={5}",
             step->id, _stepIndex, SubmittedCount(), step->deferStepUntilIssuedSlotIndex,
             step->minSubmittedOrderCountToEnter, OrdersView() ? OrdersView()->Owner().Name() : "null");
-        HideTutorialPresentationOnly();
+        CleanUpStep();
         TryResumePausedStepAfterOrderGateEvent();
     }
 }
@@ -232,6 +232,10 @@ void MergeConfigurableTutorial::TryHidePresentationOnlyOnFirstOrderSubmitIfConfi
 }
 
 void MergeConfigurableTutorial::HideTutorialPresentationOnly() {
+    CleanUpStep();
+}
+
+void MergeConfigurableTutorial::CleanUpStep() {
     if (_executor)
         _executor->Cleanup();
     The<InputGate>().SetLocked(false);
@@ -241,12 +245,12 @@ void MergeConfigurableTutorial::HideTutorialPresentationOnly() {
 void MergeConfigurableTutorial::EndTutorial() {
     _running = false;
     _pausedForEntryGateStepIndex.reset();
-    HideTutorialPresentationOnly();
+    CleanUpStep();
     HideStepTalkUI();
 }
 
 void MergeConfigurableTutorial::ApplyStepTalkUI(const Step* step) const {
-    if (!step || Trim(step->talkText).empty()) {
+    if (!step || IsBlankText(step->talkText)) {
         HideStepTalkUI();
     } else if (!txtTalk || !talkUIRoot) {
         LogWarning(

@@ -73,7 +73,10 @@ private:
     bool MayEnter(const Step& step);
     void TryResumePausedStepAfterOrderGateEvent();
     void TryHidePresentationOnlyOnFirstOrderSubmitIfConfigured();
+    /// Hides the step's presentation on an order's submission; the step goes on, unseen.
     void HideTutorialPresentationOnly();
+    /// Takes down what the step shows and hooks, and frees the board's input.
+    void CleanUpStep();
     void EndTutorial();
 
     void BindEvents();

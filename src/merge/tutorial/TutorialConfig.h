@@ -40,9 +40,11 @@ public:
     std::vector<std::optional<Step>> steps;
 };
 
+/// Empty, or nothing but Unicode white space (the ideographic space too): such a talk text hides the panel.
+bool IsBlankText(std::string_view text);
 /// Empty when the step has no such argument.
 std::string_view GetArgString(const TutorialConfig::Step& step, int position);
-/// The argument as a whole number.
+/// The argument as a whole number, which may carry a sign and ASCII white space around it.
 std::optional<int> TryGetArg(const TutorialConfig::Step& step, int position);
 /// The first two arguments as whole numbers.
 std::optional<std::pair<int, int>> TryGetArgs(const TutorialConfig::Step& step);

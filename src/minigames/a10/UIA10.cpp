@@ -59,20 +59,19 @@ void UIA10::ClearLevel() {
 }
 
 std::shared_ptr<LevelConfig> UIA10::FindLevel() const {
-    if (!Config)
-        Log(LogLevel::Error, "UIA10 init failed: Config is missing.", this);
-    else if (!area || !tracking)
+    if (Config && (!area || !tracking)) {
         Log(LogLevel::Error, "UIA10 init failed: the food area or the customer queue is missing.", this);
-    else if (std::shared_ptr<LevelConfig> level = EntryAt(Config->Levels, currentLevel))
-        return level;
-    else
-        Log(LogLevel::Error, fmt::format("UIA10 init failed: level {} was not found.", currentLevel), this);
-    return nullptr;
+        return nullptr;
+    }
+    const std::string_view notFound = "UIA10 init failed: level {0} was not found.";
+    return FindLevelTemplate(
+        Config ? &Config->Levels : nullptr, currentLevel,
+        {.noConfig = "UIA10 init failed: Config is missing.", .outOfRange = notFound, .emptyEntry = notFound});
 }
 
 void UIA10::OnUpdate() {
     TryEndGame();
-    if (IsRunning())
+    if (IsLevelInPlay())
         SpawnWhenDue();
 }
 
@@ -87,7 +86,7 @@ void UIA10::SpawnWhenDue() {
 }
 
 void UIA10::TryEndGame() {
-    if (!IsRunning() || pendingFlyAnimations > 0)
+    if (!IsLevelInPlay() || pendingFlyAnimations > 0)
         return;
     const auto reached = [](int count, int threshold) { return threshold > 0 && count >= threshold; };
     if (reached(tracking->CompleteFoodRequest, currentConfig->WinCountRequest))
@@ -97,7 +96,7 @@ void UIA10::TryEndGame() {
 }
 
 bool UIA10::HandleFoodClicked(Ref<UIDisk> disk) {
-    if (!IsRunning() || !disk)
+    if (!IsLevelInPlay() || !disk)
         return false;
     const std::optional<UITracking::Reservation> reserved = tracking->TryReserveFoodRequest(disk->FoodName);
     if (reserved) {

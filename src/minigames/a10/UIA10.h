@@ -31,7 +31,8 @@ public:
 private:
     void ClearLevel();
     std::shared_ptr<LevelConfig> FindLevel() const;
-    bool IsRunning() const { return IsPlaying() && currentConfig && tracking; }
+    /// Playing, not paused and not ended, with a level built.
+    bool IsLevelInPlay() const { return IsPlaying() && currentConfig && tracking; }
     void SpawnWhenDue();
     /// No result is reported while food is in the air.
     void TryEndGame();

@@ -19,30 +19,20 @@ void UIA11::Describe(TypeBuilder<UIA11>& type) {
 
 void UIA11::Init(int levelId, LevelCallback onLvComplete, LevelCallback onFail, LevelCallback onClose) {
     BeginLevel(std::move(onLvComplete), std::move(onFail), std::move(onClose));
-    if (const Ref<Level> original = FindLevelTemplate(levelId)) {
+    const Ref<Level> original = FindLevelTemplate(Config ? &Config->Leves : nullptr, levelId,
+                                                  {.noConfig = "UIA11 missing A11Config.",
+                                                   .outOfRange = "UIA11 level id {0} is out of range.",
+                                                   .emptyEntry = "UIA11 level prefab at id {0} is null."});
+    if (original) {
         ReplaceLevel(*original, levelId);
         BindExitButton();
     }
 }
 
-Ref<Level> UIA11::FindLevelTemplate(int levelId) const {
-    if (!Config)
-        Log(LogLevel::Error, "UIA11 missing A11Config.", this);
-    else if (levelId < 0 || levelId >= std::ssize(Config->Leves))
-        Log(LogLevel::Error, fmt::format("UIA11 level id {0} is out of range.", levelId), this);
-    else if (!Config->Leves[levelId])
-        Log(LogLevel::Error, fmt::format("UIA11 level prefab at id {0} is null.", levelId), this);
-    else
-        return Config->Leves[levelId];
-    return nullptr;
-}
-
 void UIA11::ReplaceLevel(const Level& original, int levelId) {
     StopCountdown();
-    if (currentLevel) {
-        currentLevel->Owner().SetActive(false);  // or it could still report before the frame ends
-        Destroy(currentLevel->Owner());
-    }
+    if (currentLevel)
+        DiscardLevel(currentLevel->Owner());
     currentLevel = Clone(original, Owner());
     currentLevel->Owner().SetName("Level");
     currentLevel->Init(

@@ -31,7 +31,6 @@ public:
     engine::Ref<UILevel> level;
 
 private:
-    engine::Ref<Level> FindLevelTemplate(int levelId) const;
     void ReplaceLevel(const Level& original, int levelId);
     void RegisterBoard();
     void ShowScore(int removed, int target);

@@ -93,6 +93,8 @@ private:
     bool TryMerge(A12UICell& dragged, A12UICell& overlapped);
     engine::Routine PlayBounceBack();
     engine::Routine AnimateAnchoredPosition(engine::Vec2 from, engine::Vec2 to, float duration);
+    /// Puts a dragged or bouncing cell down on the last free slot that it passed, in its former drawing order.
+    void SettleDraggedCell();
     void ClearDragState();
 
     engine::Ref<A12UICell> _dragTarget;

@@ -137,18 +137,22 @@ Routine A12UICellContainer::AnimateAnchoredPosition(Vec2 from, Vec2 to, float du
 }
 
 void A12UICellContainer::PauseInteraction() {
-    if (std::exchange(_isPaused, true))
-        return;
-    if (_dragTarget) {
-        ApplyCellTransform(*_dragTarget, _lastPlaceableGridPosition);
-        if (_dragStartSiblingIndex < Owner().ChildCount())
-            _dragTarget->Owner().SetSiblingIndex(_dragStartSiblingIndex);
-    }
-    ClearDragState();
+    if (!std::exchange(_isPaused, true))
+        SettleDraggedCell();
 }
 
+// The pause outlives the hiding: the controller would not count a merge made in the meantime. And a cell hidden
+// halfway into a blocker would snap onto the blocker's slot when it is shown again.
 void A12UICellContainer::OnDisable() {
-    _isPaused = false;
+    SettleDraggedCell();
+}
+
+void A12UICellContainer::SettleDraggedCell() {
+    if (_dragTarget) {
+        ApplyCellTransform(*_dragTarget, _lastPlaceableGridPosition);
+        if (_dragStartSiblingIndex >= 0 && _dragStartSiblingIndex < Owner().ChildCount())
+            _dragTarget->Owner().SetSiblingIndex(_dragStartSiblingIndex);
+    }
     ClearDragState();
 }
 

@@ -6,15 +6,6 @@ namespace minigames {
 
 using namespace engine;
 
-namespace {
-
-void Discard(Node& level) {
-    level.SetActive(false);
-    Destroy(level);
-}
-
-}  // namespace
-
 void UIA12::Describe(TypeBuilder<UIA12>& type) {
     type.Base<MiniGame>().Field("Config", &UIA12::Config).Field("UITimeCounter", &UIA12::timeCouter);
 }
@@ -25,7 +16,13 @@ void UIA12::Init(int levelId, LevelCallback onLvCompeted, LevelCallback onFail, 
     const int siblingIndex = LevelSiblingIndex();
     RemoveLevel();
 
-    const Ref<A12LevelConfig> original = FindLevelTemplate();
+    const std::string_view notFound =
+        "UIA12 init failed: level prefab '{0}' was not found.请在A12Config的Levels中添加对应关卡预制体";
+    const Ref<A12LevelConfig> original = FindLevelTemplate(Config ? &Config->Levels : nullptr, levelId,
+                                                           {.noConfig = "UIA12 init failed: Config is missing.",
+                                                            .noLevels = "UIA12 init failed: no levels configured.",
+                                                            .outOfRange = notFound,
+                                                            .emptyEntry = notFound});
     if (!original) {
         EndGame(Result::Failed, levelId);
         return;
@@ -55,27 +52,12 @@ void UIA12::RemoveLevel() {
         grid->StepUsed.RemoveOwnedBy(*this);
     }
     if (const Ref<Node> level = std::exchange(_currentLevelObject, nullptr))
-        Discard(*level);
+        DiscardLevel(*level);
     for (int i = Owner().ChildCount() - 1; i >= 0; --i)
         if (Owner().Child(i).Get<A12LevelConfig>())
-            Discard(Owner().Child(i));
+            DiscardLevel(Owner().Child(i));
     _currentLevel = nullptr;
     _currentMergeCount = _currentStepUsed = 0;
-}
-
-Ref<A12LevelConfig> UIA12::FindLevelTemplate() const {
-    if (!Config)
-        Log(LogLevel::Error, "UIA12 init failed: Config is missing.", this);
-    else if (Config->Levels.empty())
-        Log(LogLevel::Error, "UIA12 init failed: no levels configured.", this);
-    else if (const Ref<A12LevelConfig> original = EntryAt(Config->Levels, _currentLevelId))
-        return original;
-    else
-        Log(LogLevel::Error,
-            fmt::format("{0} init failed: level prefab '{1}' was not found.请在A12Config的Levels中添加对应关卡预制体",
-                        "UIA12", _currentLevelId),
-            this);
-    return nullptr;
 }
 
 void UIA12::CreateLevel(const A12LevelConfig& original) {
@@ -138,11 +120,6 @@ void UIA12::LogProgress(const std::string& progress) const {
 
 Ref<UITimeCounter> UIA12::FindCounter() const {
     return FindWidget<UITimeCounter>(Owner(), {"UITimeCouter", "UITimeCounter"});
-}
-
-void UIA12::OnEnable() {
-    if (IsPaused())  // a grid forgets its pause when it is hidden, and would make merges that nobody counts
-        OnPaused();
 }
 
 void UIA12::OnPaused() {

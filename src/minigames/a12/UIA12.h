@@ -16,15 +16,12 @@ public:
     /// For authoring: starts a random level and logs its outcome.
     void TestInit();
 
-    void OnEnable() override;
-
     std::shared_ptr<A12Config> Config;
 
 private:
     /// Where the level lies among the view's children; -1 without one.
     int LevelSiblingIndex() const;
     void RemoveLevel();
-    engine::Ref<A12LevelConfig> FindLevelTemplate() const;
     void CreateLevel(const A12LevelConfig& original);
 
     void OnCellMerged(engine::Ref<A12UICell> cell);
