@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "framework/formats/Compression.h"
@@ -48,6 +49,7 @@ void IncomingFile::Append(std::string_view bytes) {
         throw Error("The file is longer than announced");
     if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, _file.get()) != 1)
         FailToWrite(_partialPath);
+    _sha256.Add(bytes);
     const bool inBeginning = _entry.scrambled && std::cmp_less(_length, Encryption::ScrambledLength);
     _length += std::ssize(bytes);
     if (!inBeginning) {
@@ -61,9 +63,14 @@ void IncomingFile::Append(std::string_view bytes) {
 Routine IncomingFile::Commit() {
     if (_length != _entry.length || _hash != _entry.hash)
         throw Error("The file does not have the announced length and hash");
+    if (_entry.sha256.empty() || _sha256.Finish() != _entry.sha256)
+        throw Error("The file's SHA-256 is not the one that the signed version list names");
     const Promise<> flushed = Flush(_file, _partialPath);
     co_await flushed;
     std::filesystem::rename(_partialPath, _path);
+    const Promise<> settled =
+        RunInBackground([folder = std::filesystem::path(_path).parent_path().string()] { SyncFolder(folder); });
+    co_await settled;
 }
 
 }  // namespace framework

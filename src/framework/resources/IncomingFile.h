@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Task.h"
+#include "engine/crypto/Crypto.h"
 #include "framework/formats/VersionList.h"
 
 namespace framework {
@@ -18,7 +19,7 @@ public:
 
     /// From any one thread. Refuses more than the announced length.
     void Append(std::string_view bytes);
-    /// Checks the length and the hash, and then puts the file in its place.
+    /// Checks the length, the hash and the SHA-256, and then puts the file in its place, for good.
     engine::Routine Commit();
 
 private:
@@ -28,6 +29,7 @@ private:
     std::shared_ptr<std::FILE> _file;
     std::int64_t _length = 0;
     int _hash = 0;
+    engine::Sha256Hasher _sha256;
     /// Of a scrambled resource, what has arrived while the scrambled part is not complete.
     std::string _beginning;
 };
