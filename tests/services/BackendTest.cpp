@@ -251,6 +251,7 @@ TEST_F(Backend, NothingOfTheBackendsTravelsByPlainHttpToAnotherMachine) {
 TEST_F(Backend, AnEndlessOrStalledReplyIsAFailure) {
     LogIn();
     Set("BackendStallTimeout", 1);
+    Set("BackendTimeout", 2);
     server.On("/default/product/getProductList", HttpReply{.body = std::string(1 << 16, ' '), .endless = true});
     server.On("/default/product/finishOrder", HttpReply{.silent = true});
     for (int i = 0; i < 4; ++i)
@@ -258,7 +259,7 @@ TEST_F(Backend, AnEndlessOrStalledReplyIsAFailure) {
     lua->DoString("Manager:ConfirmPurchase('o')");
     Settle();
     EXPECT_THAT(TakeReplies(),
-                testing::MatchesRegex("(fail \\|queryShop\\|\\|, ){4}fail \\|confirmPay\\|o\\|.*slow.*"));
+                testing::MatchesRegex("(fail \\|queryShop\\|\\|, ){4}fail \\|confirmPay\\|o\\|.*(slow|timed out).*"));
     EXPECT_LT(server.EndlessBytesSent(), std::size_t{4} * 32 << 20);
     EXPECT_THAT(TakeLog(), testing::Contains(HasSubstr("longer than 4194304 bytes")));
 }

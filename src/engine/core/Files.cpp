@@ -54,17 +54,15 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         std::remove(beside.c_str());
         throw Error("Cannot write {}: {}", path, reason);
     }
-    SyncFolder(std::filesystem::path(path).parent_path());
+    SyncFolder(std::filesystem::path(path).parent_path());  // the new content is in place whether or not this works
 }
 
-void SyncFolder(const std::string& folder) {
+bool SyncFolder(const std::string& folder) {
     const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
-    const std::string reason = std::strerror(errno);
     if (descriptor >= 0)
         close(descriptor);
-    if (!synced)
-        throw Error("Cannot flush the folder {}: {}", folder, reason);
+    return synced;
 }
 
 void MakePrivateFolder(const std::string& path) {

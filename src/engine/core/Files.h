@@ -15,8 +15,8 @@ std::optional<std::string> TryReadFile(const std::string& path);
 /// Writes beside the file and renames, so that a kill leaves the old content or the new, and then flushes the folder,
 /// so that the new content stays after a power cut too. Makes missing folders.
 void ReplaceFile(const std::string& path, std::string_view content);
-/// Makes the renames into a folder last. Throws when it cannot.
-void SyncFolder(const std::string& folder);
+/// Makes the renames into a folder last. False when the folder cannot be flushed, as on some file systems.
+bool SyncFolder(const std::string& folder);
 
 /// Makes the folder and any missing parents, and lets only its owner reach into it. Throws when it cannot.
 void MakePrivateFolder(const std::string& path);
