@@ -5,13 +5,12 @@
 #include <string>
 
 #include "engine/core/Task.h"
-#include "engine/crypto/Crypto.h"
 #include "framework/formats/VersionList.h"
 
 namespace framework {
 
 /// A resource on its way in. It is written beside its place and hashed as it arrives, and leaves nothing behind unless
-/// it is committed. Every failure is an exception.
+/// it is committed. Every failure is an exception. Its SHA-256 is taken on a thread of its own.
 class IncomingFile {
 public:
     IncomingFile(ResourceEntry entry, std::string path);
@@ -29,7 +28,8 @@ private:
     std::shared_ptr<std::FILE> _file;
     std::int64_t _length = 0;
     int _hash = 0;
-    engine::Sha256Hasher _sha256;
+    struct Hashing;
+    std::unique_ptr<Hashing> _hashing;
     /// Of a scrambled resource, what has arrived while the scrambled part is not complete.
     std::string _beginning;
 };
