@@ -1,11 +1,15 @@
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "Bench.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Process.h"
+#include "engine/crypto/Crypto.h"
+#include "framework/resources/ResourceCatalog.h"
 #include "play/Release.h"
 #include "support/ChildProcess.h"
 #include "support/HttpServer.h"
@@ -15,6 +19,9 @@ namespace {
 
 using namespace engine;
 using namespace support;
+using framework::ResourceCatalog;
+using framework::ResourceEntry;
+using framework::VersionList;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
@@ -66,6 +73,61 @@ void StartToHomeScreen(benchmark::State& state) {
     state.SetLabel("target: ratio 1.7, 130 MiB");
 }
 BENCHMARK(StartToHomeScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// A data folder as an update leaves it: the signed list, and every file of the published release.
+struct UpdatedFolder {
+    UpdatedFolder() {
+        Release release;
+        release.Publish(folder / "installed");
+        release.PutScript("Game/Main", "return {}");
+        release.Publish(folder / "data", 2);
+        const std::string text = ReadFile(folder / ("data/" + std::string(VersionList::FileName)));
+        const Engine world;
+        ResourceCatalog(folder / "installed", folder / "data").StoreList(text);  // and the record that goes with it
+        for (const ResourceEntry& entry : VersionList::Parse(text).resources)
+            if (entry.assets.empty())  // the start-up bundles
+                startUp.push_back(entry.FileName());
+    }
+
+    ScratchFolder folder;
+    std::vector<std::string> startUp;
+};
+
+/// What the start spends in finding its start-up bundles: the list that vouches for those in the data folder is read
+/// and verified, and each of them hashed; before, the copy in the data folder was taken for what it was.
+void FindingTheStartUpBundles(benchmark::State& state) {
+    static UpdatedFolder updated;
+    const bool checked = state.range(0) == 1;
+    Engine world;
+    The<Logger>().printing = false;
+    std::int64_t bytes = 0;
+    for (const std::string& name : updated.startUp)
+        bytes += static_cast<std::int64_t>(std::filesystem::file_size(updated.folder / ("data/" + name)));
+    for (auto _ : state) {
+        ResourceCatalog catalog(updated.folder / "installed", updated.folder / "data",
+                                checked ? FromBase64(Release::PublicKey()) : "");
+        for (const std::string& name : updated.startUp)
+            benchmark::DoNotOptimize(checked ? catalog.TrustedCopy(name) : catalog.NewestCopy(name));
+    }
+    state.counters = {{"bundles", static_cast<double>(updated.startUp.size())}, {"KiB", bytes / 1024.0}};
+    state.SetLabel(checked ? "verified and hashed" : "as before: taken unchecked");
+}
+BENCHMARK(FindingTheStartUpBundles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// Of that, the stored list: read and parsed, as the version check did twice before and does once now, and verified.
+void ReadingTheStoredList(benchmark::State& state) {
+    static UpdatedFolder updated;
+    const std::string path = updated.folder / ("data/" + std::string(VersionList::FileName));
+    const std::string publicKey = FromBase64(Release::PublicKey());
+    for (auto _ : state) {
+        const VersionList list = VersionList::Parse(ReadFile(path));
+        if (state.range(0) == 1 && !list.IsSignedBy(publicKey))
+            state.SkipWithError("The list is not signed");
+    }
+    state.counters = {{"KiB", static_cast<double>(std::filesystem::file_size(path)) / 1024}};
+    state.SetLabel(state.range(0) == 1 ? "parsed and verified" : "parsed");
+}
+BENCHMARK(ReadingTheStoredList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 /// An installed game that accepts any update, and a server that has 200 MB more.
 struct LargeUpdate {

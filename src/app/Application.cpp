@@ -46,6 +46,8 @@ ValueMap ReadSettings(const std::string& path) {
 }
 
 Application::Application(Environment environment) : _engine(WithContentSettings(std::move(environment))) {
+    if (const std::string& data = The<Environment>().dataFolder; !data.empty())
+        MakePrivateFolder(data);
     CheckSettings();
     RegisterModules();
     _engine.Provide<AndroidSide>(std::make_shared<DesktopAndroid>());

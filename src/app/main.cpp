@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 
 #include "app/Application.h"
 #include "engine/core/Files.h"
@@ -36,6 +37,7 @@ void ReadSize(const std::string& text, Environment& environment) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    umask(S_IRWXG | S_IRWXO);  // the preferences, downloads and logs are the player's alone
     Environment environment{.contentFolder = ProgramFolder() + "/../content", .dataFolder = DefaultDataFolder()};
     environment.headless = false;
     std::string settings;

@@ -44,12 +44,13 @@ TEST_F(DeviceTest, CorruptPreferencesAreSetAsideAndAHalfWrittenSaveIsIgnored) {
     EXPECT_EQ(The<Preferences>().GetInt("level"), 1);
 }
 
-TEST_F(DeviceTest, OnlyAnAddressWithASchemeIsOpened) {
+TEST_F(DeviceTest, OnlyAWebAddressIsOpened) {
     ScriptedAndroid& android = ScriptedAndroid::Install();
-    for (const char* url : {"https://a.test/?q=1;2", "--help", "/bin/sh", "", "-x:y"})
+    for (const char* url : {"https://a.test/?q=1;2", "HTTP://a.test", "--help", "/bin/sh", "", "-x:y",
+                            "file:///etc/passwd", "javascript:alert(1)", "intent://x#Intent;end", "https"})
         The<Device>().OpenUrl(url);
-    EXPECT_THAT(android.TakeCalls(), ElementsAre(R"(OpenUrl["https://a.test/?q=1;2"])"));
-    EXPECT_THAT(TakeWarnings(), SizeIs(4));
+    EXPECT_THAT(android.TakeCalls(), ElementsAre(R"(OpenUrl["https://a.test/?q=1;2"])", R"(OpenUrl["HTTP://a.test"])"));
+    EXPECT_THAT(TakeWarnings(), SizeIs(8));
 }
 
 struct Bridge : Component {

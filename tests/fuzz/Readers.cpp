@@ -240,15 +240,16 @@ void ReadSealed(Bytes bytes) {
 void ReadReply(Bytes bytes) {
     using namespace services::Corvane;
     const auto all = [&] {
-        CodeOf(bytes);
-        ReadEnvelope<engine::Value>(bytes);
-        ReadEnvelope<int>(bytes);
-        ReadEnvelope<std::optional<LoginData>>(bytes);
-        ReadEnvelope<std::vector<ShareContent>>(bytes);
-        ReadEnvelope<std::vector<IAP::ShopProductInfo>>(bytes);
-        ReadEnvelope<IAP::PendingOrderData>(bytes);
-        ReadEnvelope<IAP::RespConfirmPurchase>(bytes);
-        ReadEnvelope<IAP::PlaceOrderResult<engine::Value>>(bytes);
+        const Reply reply = Reply::Read(true, bytes);
+        reply.Refuses();
+        reply.Envelope<engine::Value>();
+        reply.Envelope<int>();
+        reply.Envelope<std::optional<LoginData>>();
+        reply.Envelope<std::vector<ShareContent>>();
+        reply.Envelope<std::vector<IAP::ShopProductInfo>>();
+        reply.Envelope<IAP::PendingOrderData>();
+        reply.Envelope<IAP::RespConfirmPurchase>();
+        reply.Envelope<IAP::PlaceOrderResult<engine::Value>>();
     };
     if (!Guarded(nullptr, all))
         std::abort();

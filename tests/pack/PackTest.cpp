@@ -1,6 +1,10 @@
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Process.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/scene/Template.h"
+#include "framework/formats/VersionList.h"
 #include "pack/steps/Bundles.h"
 #include "pack/steps/Pack.h"
 #include "support/World.h"
@@ -75,6 +79,37 @@ TEST_F(Bundles, PackingTwiceGivesTheSameBytes) {
     EXPECT_EQ(ReadFile(scratch / "first/builtin.dat"), ReadFile(scratch / "second/builtin.dat"));
     EXPECT_THAT(Bundle::FromFile(scratch / "first/builtin.dat")->Paths(),
                 ElementsAre("art/a/apple.sprite", "art/a/atlas0.png", "art/a/dot.sprite", "sounds/Ping.wav"));
+}
+
+TEST_F(Bundles, ASignedPackNamesEachFileWithItsShaAndTrustsItsKey) {
+    using framework::VersionList;
+    ReplaceFile(scratch / "source/settings.json", R"({"debug": false})");
+    ReplaceFile(scratch / "source/bundles.json", R"([{"name": "Package/Menu", "contents": ["ui/"]}])");
+    ReplaceFile(scratch / "source/ui/Menu.json", R"({"name": "Menu"})");
+    RunProcess({"openssl", "genpkey", "-algorithm", "ed25519", "-out", scratch / "maker.pem"});
+    const auto pack = [&](const std::string& key) {
+        return RunProcess({ProgramFolder() + "/quillaban-pack", scratch / "source", scratch / "out",
+                           "--resource-version", "4", "--signing-key", key},
+                          true);
+    };
+    ASSERT_EQ(pack(scratch / "maker.pem").exitCode, 0);
+
+    const std::string publicKey = PublicKeyOfEd25519(ReadFile(scratch / "maker.pem"));
+    VersionList list = VersionList::Parse(ReadFile(scratch / ("out/" + std::string(VersionList::FileName))));
+    EXPECT_TRUE(list.IsSignedBy(publicKey));
+    EXPECT_EQ(list.version, 4);
+    EXPECT_EQ(list.resources.at(0).sha256, Sha256(ReadFile(scratch / "out/Package/Menu.dat")));
+    EXPECT_EQ(ParseJson(ReadFile(scratch / "out/settings.json"), "settings")["updatePublicKey"].ToText(),
+              ToBase64(publicKey));
+    list.version = 5;
+    EXPECT_FALSE(list.IsSignedBy(publicKey));
+    EXPECT_FALSE(VersionList::Parse(R"({"version": 4, "resources": [{"name": "a", "length": 1, "hash": 2}]})")
+                     .IsSignedBy(publicKey));
+
+    RunProcess({"openssl", "genrsa", "-out", scratch / "rsa.pem", "2048"}, true);
+    const ProcessResult refused = pack(scratch / "rsa.pem");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.output, testing::HasSubstr("no Ed25519 private key"));
 }
 
 }  // namespace

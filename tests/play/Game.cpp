@@ -12,6 +12,7 @@ using namespace engine;
 
 Game::Game() : environment{.contentFolder = PackedContentFolder(), .dataFolder = scratch / "data"} {
     world.reset();
+    environment.settings.Set("updatePublicKey", Release::PublicKey());
 }
 
 void Game::Launch() {

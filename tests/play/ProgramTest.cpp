@@ -55,6 +55,21 @@ TEST_F(Program, AHeadlessRunEndsWithItsScreenshot) {
     EXPECT_EQ(Texture::Decode(ReadFile(scratch / "last.png"))->Size(), Vec2(270, 600));
 }
 
+TEST_F(Program, KeepsThePlayersDataToThePlayer) {
+    namespace fs = std::filesystem;
+    ReplaceFile(environment.dataFolder + "/preferences.json", R"({"IsConfirm": 1})");  // which the game adds to
+    fs::permissions(environment.dataFolder, fs::perms::all);
+    EXPECT_EQ(RunProcess(Command({"--headless", "--frames", "120"})).exitCode, 0);
+    EXPECT_EQ(fs::status(environment.dataFolder).permissions(), fs::perms::owner_all);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(environment.dataFolder)) {
+        files.push_back(fs::relative(entry.path(), environment.dataFolder));
+        EXPECT_EQ(entry.status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+            << entry.path();
+    }
+    EXPECT_THAT(files, testing::IsSupersetOf({"preferences.json", "persistent/Downloads.json"}));
+}
+
 TEST_F(Program, IsPlayedWithARealMouse) {
     // Where things are is learnt from a run in this process.
     environment.width = 360;

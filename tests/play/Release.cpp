@@ -2,6 +2,8 @@
 
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/crypto/Crypto.h"
 #include "framework/formats/Encryption.h"
 #include "framework/formats/VersionList.h"
 #include "pack/steps/Publish.h"
@@ -50,9 +52,23 @@ Release& Release::PutScript(const std::string& module, std::string code) {
     return *this;
 }
 
-void Release::Publish(const std::string& folder, int version) const {
-    ReplaceFile(folder + "/settings.json", ReadFile(PackedContentFolder() + "/settings.json"));
-    pack::Publish(bundles, {.out = folder, .resourceVersion = version});
+void Release::Publish(const std::string& folder, int version, const std::string& signingKey) const {
+    // Like the packer, a release that is signed trusts its own key.
+    ValueMap settings = ParseJson(ReadFile(PackedContentFolder() + "/settings.json"), "settings.json").AsMap();
+    settings.Set("updatePublicKey", signingKey.empty() ? "" : ToBase64(PublicKeyOfEd25519(signingKey)));
+    ReplaceFile(folder + "/settings.json", ToJson(settings, 2));
+    pack::Publish(bundles, {.out = folder, .resourceVersion = version, .signingKey = signingKey});
+}
+
+std::string Release::SigningKey(char seed) {
+    // The DER of a PKCS#8 Ed25519 key is this prefix and the 32 bytes of the seed.
+    constexpr std::string_view Prefix("\x30\x2e\x02\x01\x00\x30\x05\x06\x03\x2b\x65\x70\x04\x22\x04\x20", 16);
+    const std::string der = std::string(Prefix) + std::string(32, seed);
+    return "-----BEGIN PRIVATE KEY-----\n" + ToBase64(der) + "\n-----END PRIVATE KEY-----\n";
+}
+
+std::string Release::PublicKey(char seed) {
+    return ToBase64(PublicKeyOfEd25519(SigningKey(seed)));
 }
 
 }  // namespace support

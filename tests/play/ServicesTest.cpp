@@ -274,11 +274,13 @@ TEST_F(Services, TheAssetManagerCountsUsersAndServesItsQueueInOrder) {
               "Star Star nil old");
     EXPECT_EQ(Lua("M.ClearAllBundle(); return M.GetAsset('card.json')"), "nil");
 
-    ReplaceFile(Persistent("AssetRelateData.txt"),
+    ReplaceFile(environment.contentFolder + "/AssetRelateData.txt",
                 "\nassets/a,,assets/star|icons\r\nbroken\nassets/a|x\nassets/b|../out\n");
+    ReplaceFile(Persistent("AssetRelateData.txt"), "assets/star|planted");
     After("M.SetGameModule(function() star = M.GetAssetSprite('star', '') end)");
     EXPECT_EQ(Lua("return star.name, M.GetAsset('b')"), "Star nil");
-    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("broken"), HasSubstr("twice"), HasSubstr("../out")));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("AssetRelateData.txt in the data folder is not"),
+                                            HasSubstr("broken"), HasSubstr("twice"), HasSubstr("../out")));
 }
 
 TEST_F(Services, TheConsoleKeepsTheLatestEntriesAndShowsThemInDebugBuilds) {

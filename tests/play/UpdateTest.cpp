@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/net/Web.h"
 #include "framework/formats/Compression.h"
 #include "framework/resources/Resources.h"
@@ -70,11 +71,31 @@ protected:
         return names;
     }
 
+    /// The list as the maker would publish it.
+    static std::string Signed(VersionList list) {
+        list.Sign(Release::SigningKey());
+        return list.Write();
+    }
+
+    /// What a release prints when its updater runs from a file that somebody has put into the data folder.
+    static std::string PlantedUpdater(const std::string& folder) {
+        Release planted;
+        planted.Bundle("encodeLua/lua/Update").files["Assets/encodeLua/lua/Update/LuaGame.lua.bytes"] +=
+            "print('updater planted')";
+        planted.Publish(folder);
+        return ReadFile(folder + "/encodeLua/lua/Update.dat");
+    }
+
     /// Serves a list of the test's own, with a record that vouches for it.
     void PublishList(const std::string& text, std::optional<std::size_t> announcedLength = {}) {
+        PublishList(published, text, announcedLength);
+    }
+
+    static void PublishList(const std::string& folder, const std::string& text,
+                            std::optional<std::size_t> announcedLength = {}) {
         const std::string packed = Compress(text);
-        ReplaceFile(published + "/" + VersionList::CompressedFileName, packed);
-        ReplaceFile(published + "/version.json",
+        ReplaceFile(folder + "/" + VersionList::CompressedFileName, packed);
+        ReplaceFile(folder + "/version.json",
                     ToJson(ValueMap{{"InternalResourceVersion", 3},
                                     {"VersionListLength", announcedLength.value_or(text.size())},
                                     {"VersionListHashCode", HashCode(text)},
@@ -284,7 +305,7 @@ TEST_F(Update, ABadListIsRefusedBeforeItIsStored) {
 TEST_F(Update, AHugeSizeIsCappedAndAnEmptyOneGivesNoNaN) {
     const std::string listen = R"(function LuaCNewUpdate.RequestUpdatePkgFile(bytes) print("asked", bytes) end
         function LuaCNewUpdate.ShowUpdateProgress(progress) print("progress", progress) end)";
-    PublishList(VersionList{3, {{"huge", std::int64_t{5} << 30}}}.Write());
+    PublishList(Signed(VersionList{3, {{"huge", std::int64_t{5} << 30}}}));
     LaunchConsented();
     ASSERT_TRUE(Logs("updater 1"));
     Lua(listen);
@@ -292,7 +313,9 @@ TEST_F(Update, AHugeSizeIsCappedAndAnEmptyOneGivesNoNaN) {
 
     Quit();
     fs::remove_all(environment.dataFolder);
-    PublishList(VersionList{3, {{"empty"}}}.Write());
+    VersionList empty{3, {{"empty"}}};
+    empty.resources[0].sha256 = Sha256("");
+    PublishList(Signed(empty));
     ReplaceFile(published + "/empty.dat", "");
     LaunchConsented();
     ASSERT_TRUE(Logs("updater 1"));
@@ -300,6 +323,117 @@ TEST_F(Update, AHugeSizeIsCappedAndAnEmptyOneGivesNoNaN) {
     ASSERT_TRUE(Logs("asked\t0"));
     Lua("GameEntry.Event:Fire(nil, LuaEventArgs.New(-3))");
     EXPECT_TRUE(Logs("progress\t0"));
+}
+
+TEST_F(Update, AListThatTheMakerDidNotSignIsRefusedBeforeItIsStored) {
+    const std::string other = scratch / "other";
+    // The maker's list with an entry changed after signing
+    VersionList changed = VersionList::Parse(ReadFile(published + "/" + VersionList::FileName));
+    std::ranges::find(changed.resources, "encodeLua/lua/Game", &ResourceEntry::name)->length += 1;
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { Numbered(2).Publish(other, 2, Release::SigningKey(2)); }, "does not verify against updatePublicKey"},
+        {[&] { Numbered(2).Publish(other, 2, ""); }, "is not signed"},
+        {[&] {
+             Numbered(2).Publish(other, 2);
+             PublishList(other, changed.Write());
+         },
+         "does not verify"},
+        {[&] {
+             Numbered(2).Publish(other, 2);
+             environment.settings.Set("updatePublicKey", "");
+         },
+         "No update is taken: the setting updatePublicKey holds no key"},
+        {[&] {
+             Numbered(2).Publish(other, 2);
+             environment.settings.Set("updatePublicKey", "short");
+         },
+         "holds no key"},
+    };
+    for (const auto& [serve, reason] : cases) {
+        SCOPED_TRACE(reason);
+        fs::remove_all(other);
+        environment.settings.Set("updatePublicKey", Release::PublicKey());
+        serve();
+        server.ServeFolder(Line, other);
+        LaunchConsented();
+        ASSERT_TRUE(Shows(reason));
+        EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr(reason)));
+        EXPECT_FALSE(fs::exists(Persistent(VersionList::FileName)));
+        EXPECT_THAT(Downloaded(), IsEmpty());
+    }
+}
+
+TEST_F(Update, ASignedListIsTakenOnlyAlongTheWayItBeganAndOnlyForward) {
+    server.On(Line + "/" + VersionList::CompressedFileName,
+              {.status = 302, .headers = {{"Location", "http://content.invalid/list"}}});
+    LaunchConsented();
+    ASSERT_TRUE(Shows("A redirect that leaves HTTPS is not followed: http://content.invalid/list"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("A redirect")));
+    server.On(Line + "/" + VersionList::CompressedFileName,
+              {.status = 302,
+               .headers = {{"Location", server.Url(std::string("/moved/") + VersionList::CompressedFileName)}}});
+    server.ServeFolder("/moved", published);
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+
+    Numbered(1).Publish(published, 1);
+    LaunchConsented();
+    ASSERT_TRUE(Shows("The version list's resource version 1 is below the installed 2"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("below the installed")));
+    Numbered(2).Publish(published, 2);
+    server.TakeRequests();
+    LaunchConsented();
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_THAT(Downloaded(), IsEmpty());
+}
+
+TEST_F(Update, AFileWhoseShaIsNotTheListsIsNotKept) {
+    VersionList list = VersionList::Parse(ReadFile(published + "/" + VersionList::FileName));
+    std::ranges::find(list.resources, "encodeLua/lua/Game", &ResourceEntry::name)->sha256 = Sha256("another");
+    PublishList(Signed(list));
+    LaunchConsented();
+    ASSERT_TRUE(Shows("下载 Download"));
+    host::GameEntry::Resource()->updateRetryCount = 1;
+    Accept();
+    ASSERT_TRUE(Logs("game 1"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("SHA-256 is not the one that the signed version list names")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
+    EXPECT_FALSE(fs::exists(Persistent(GameFile)) || fs::exists(Persistent(GameFile + ".download")));
+}
+
+TEST_F(Update, WhatIsPutIntoTheDataFolderIsNotRun) {
+    const std::string planted = PlantedUpdater(scratch / "planted");
+    const std::string updater = "encodeLua/lua/Update.dat";
+    LaunchConsented();  // which wipes the data folder of an earlier package
+    ASSERT_TRUE(Logs("updater 1"));
+    Quit();
+    ReplaceFile(Persistent(updater), planted);
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("is not the one that the signed version list names")));
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    ExpectExtra("extra 2");
+
+    // Files that have been changed since they arrived, and a record that vouches for them
+    Quit();
+    server.TakeRequests();
+    ReplaceFile(Persistent(updater), planted);
+    std::string extra = ReadFile(Persistent("Package/Extra.dat"));
+    extra[extra.size() / 2] ^= 1;
+    ReplaceFile(Persistent("Package/Extra.dat"), extra);
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    Accept();  // the updater again, which the record no longer vouches for
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_THAT(Downloaded(), ElementsAre("Update"));
+    Lua("GameEntry.Resource:LoadAsset('extra.txt', nil, function(error) print('refused', error) end)");
+    EXPECT_TRUE(Logs("refused"));
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("not the one that the signed version list names")));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Update.dat in the data folder is not the one")));
+    for (const std::string& line : TakeLog())
+        EXPECT_THAT(line, testing::Not(HasSubstr("planted")));
 }
 
 }  // namespace

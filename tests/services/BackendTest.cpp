@@ -223,6 +223,47 @@ TEST_F(Backend, ARequestThatCannotBeMadeOrFinishedIsAnsweredOnce) {
     EXPECT_THAT(Do("Manager:ConfirmPurchase('o')"), testing::MatchesRegex("fail .*certificate.*"));
 }
 
+TEST_F(Backend, NothingOfTheBackendsTravelsByPlainHttpToAnotherMachine) {
+    HttpServer proxy;  // the way to the other machine
+    proxy.On("/*", HttpReply{.body = R"({"code":0,"data":[]})"});
+    setenv("http_proxy", proxy.Url().c_str(), 1);
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
+    LogIn();
+    Set("BackendBaseUrl", "http://api.game.example");
+    Set("BackendDomain", "game.example");
+    EXPECT_EQ(Do("Manager:QueryProducts() Manager:ConfirmPurchase('o')"),
+              "fail |queryShop||, fail |confirmPay|o|The backend is reached only over HTTPS");
+    server.On("/plain", HttpReply{.status = 302, .headers = {{"Location", "http://api.game.example/away"}}});
+    Set("BackendBaseUrl", server.Url());
+    Set("BackendDomain", "");
+    HttpRestful::Instance().Post(server.Url("/plain"), "{}", nullptr);  // not the backend's, so unsigned
+    HttpRestful::Instance().Get("http://elsewhere.example/time", nullptr);
+    Settle();
+    unsetenv("http_proxy");
+    std::vector<std::string> reached;
+    for (const HttpRequest& request : proxy.TakeRequests())
+        reached.push_back(request.target);
+    EXPECT_THAT(reached,
+                testing::UnorderedElementsAre("http://api.game.example/away", "http://elsewhere.example/time"));
+}
+
+TEST_F(Backend, AnEndlessOrStalledReplyIsAFailure) {
+    LogIn();
+    Set("BackendStallTimeout", 1);
+    Set("BackendTimeout", 2);
+    server.On("/default/product/getProductList", HttpReply{.body = std::string(1 << 16, ' '), .endless = true});
+    server.On("/default/product/finishOrder", HttpReply{.silent = true});
+    for (int i = 0; i < 4; ++i)
+        lua->DoString("Manager:QueryProducts()");
+    lua->DoString("Manager:ConfirmPurchase('o')");
+    Settle();
+    EXPECT_THAT(TakeReplies(),
+                testing::MatchesRegex("(fail \\|queryShop\\|\\|, ){4}fail \\|confirmPay\\|o\\|.*(slow|timed out).*"));
+    EXPECT_LT(server.EndlessBytesSent(), std::size_t{4} * 32 << 20);
+    EXPECT_THAT(TakeLog(), testing::Contains(HasSubstr("longer than 4194304 bytes")));
+}
+
 TEST_F(Backend, AScriptThatAlwaysTriesAgainDoesNotHoldUpQuitting) {
     server.On("/*", HttpReply{.silent = true});
     Do("tries = 0 Manager:SetCommonResultListenerCallBack(nil, function() tries = tries + 1 Manager:QueryProducts() "

@@ -1,5 +1,6 @@
 #include "support/HttpServer.h"
 
+#include <atomic>
 #include <csignal>
 #include <future>
 #include <mutex>
@@ -25,7 +26,15 @@ std::unique_ptr<httplib::Server> MakeSecureServer(const ScratchFolder& folder) {
     return std::make_unique<httplib::SSLServer>((folder / "certificate.pem").c_str(), (folder / "key.pem").c_str());
 }
 
-void SetBody(httplib::Response& response, HttpReply reply) {
+void SetBody(httplib::Response& response, HttpReply reply, std::atomic<std::size_t>& sent) {
+    if (reply.endless) {
+        response.set_chunked_content_provider("application/json",
+                                              [body = reply.body, &sent](std::size_t, httplib::DataSink& sink) {
+                                                  sent += body.size();
+                                                  return sink.write(body.data(), body.size());
+                                              });
+        return;
+    }
     const std::size_t length = reply.body.size();
     const auto provide = [body = std::make_shared<std::string>(std::move(reply.body)),
                           end = reply.cutAfter.value_or(length)](std::size_t offset, std::size_t wanted,
@@ -64,7 +73,7 @@ struct HttpServer::State {
         response.status = incoming.ranges.empty() ? reply.status : 206;
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
-        SetBody(response, std::move(reply));
+        SetBody(response, std::move(reply), endlessSent);
     }
 
     ScratchFolder folder;
@@ -73,6 +82,7 @@ struct HttpServer::State {
     std::mutex mutex;
     std::vector<std::pair<std::string, Handler>> routes;
     std::vector<HttpRequest> requests;
+    std::atomic<std::size_t> endlessSent = 0;
     std::promise<void> closing;
     std::shared_future<void> closed = closing.get_future();
     std::jthread thread;
@@ -125,6 +135,10 @@ std::string HttpServer::CertificateFile() const {
 std::vector<HttpRequest> HttpServer::TakeRequests() {
     const std::scoped_lock lock(_state->mutex);
     return std::exchange(_state->requests, {});
+}
+
+std::size_t HttpServer::EndlessBytesSent() const {
+    return _state->endlessSent;
 }
 
 }  // namespace support

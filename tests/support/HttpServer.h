@@ -28,6 +28,8 @@ struct HttpReply {
     bool silent = false;
     /// Otherwise a request for a range gets that part of `body`, with status 206.
     bool ignoresRange = false;
+    /// Sends `body` over and over, for as long as the other side takes it.
+    bool endless = false;
 };
 
 /// A real web server on a free loopback port. Its handlers run on its own threads.
@@ -51,6 +53,8 @@ public:
     std::string CertificateFile() const;
     /// What has been asked since the last call, in order.
     std::vector<HttpRequest> TakeRequests();
+    /// The bytes of endless bodies that have been taken so far.
+    std::size_t EndlessBytesSent() const;
 
 private:
     struct State;

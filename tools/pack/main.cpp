@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/Files.h"
 #include "pack/steps/Pack.h"
 
 int main(int argc, char** argv) {
@@ -11,8 +12,13 @@ int main(int argc, char** argv) {
     flags.add_option("OUT", options.out, "Where the packed content goes")->required();
     flags.add_option("--resource-version", options.resourceVersion, "Raise it for every published update")
         ->check(CLI::NonNegativeNumber);
+    std::string signingKey;
+    flags.add_option("--signing-key", signingKey, "An Ed25519 private key in PEM that signs the version list")
+        ->check(CLI::ExistingFile);
     try {
         flags.parse(argc, argv);
+        if (!signingKey.empty())
+            options.signingKey = engine::ReadFile(signingKey);
         pack::Pack(options);
         return 0;
     } catch (const CLI::Success& help) {

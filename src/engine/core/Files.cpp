@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -53,6 +54,25 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         std::remove(beside.c_str());
         throw Error("Cannot write {}: {}", path, reason);
     }
+    SyncFolder(std::filesystem::path(path).parent_path());  // the new content is in place whether or not this works
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
+    if (descriptor >= 0)
+        close(descriptor);
+    return synced;
+}
+
+void MakePrivateFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (!error)
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);
+    if (error)
+        throw Error("Cannot make the folder {}: {}", path, error.message());
 }
 
 std::string ProgramFolder() {

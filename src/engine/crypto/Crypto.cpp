@@ -8,6 +8,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -115,6 +116,36 @@ std::string Sha1(std::string_view bytes) {
     return Digest(EVP_sha1()).Add(bytes).Finish();
 }
 
+std::string Sha256(std::string_view bytes) {
+    return Digest(EVP_sha256()).Add(bytes).Finish();
+}
+
+std::string Sha256OfFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    Digest digest(EVP_sha256());
+    for (std::string piece(1 << 16, '\0'); file;)
+        digest.Add({piece.data(), static_cast<std::size_t>(file.read(piece.data(), std::ssize(piece)).gcount())});
+    if (!file.eof())
+        throw Error("Cannot read {}", path);
+    return digest.Finish();
+}
+
+struct Sha256Hasher::Context {
+    Digest digest{EVP_sha256()};
+};
+
+Sha256Hasher::Sha256Hasher() : _context(std::make_unique<Context>()) {}
+
+Sha256Hasher::~Sha256Hasher() = default;
+
+void Sha256Hasher::Add(std::string_view bytes) {
+    _context->digest.Add(bytes);
+}
+
+std::string Sha256Hasher::Finish() {
+    return std::exchange(_context, std::make_unique<Context>())->digest.Finish();
+}
+
 std::string ToHex(std::string_view bytes) {
     std::string text;
     for (const unsigned char byte : bytes)
@@ -164,6 +195,46 @@ std::string RsaEncryptWithModulus(std::string_view plain, std::string_view modul
 std::string RsaEncrypt(std::string_view plain, std::string_view publicKey) {
     const unsigned char* der = In(publicKey);
     return Rsa(plain, d2i_PUBKEY(nullptr, &der, Length(publicKey)));
+}
+
+std::string SignEd25519(std::string_view message, std::string_view privateKeyPem) {
+    const auto source = Own(BIO_new_mem_buf(privateKeyPem.data(), Length(privateKeyPem)), BIO_free_all);
+    const auto key = Own(PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    Check(key && EVP_PKEY_is_a(key.get(), "ED25519"), "The signing key is no Ed25519 private key in PEM");
+    const auto context = Own(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    std::string signature(64, '\0');
+    std::size_t length = signature.size();
+    Check(EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+              EVP_DigestSign(context.get(), Out(signature), &length, In(message), message.size()) == 1,
+          "The message cannot be signed");
+    signature.resize(length);
+    return signature;
+}
+
+std::string PublicKeyOfEd25519(std::string_view privateKeyPem) {
+    const auto source = Own(BIO_new_mem_buf(privateKeyPem.data(), Length(privateKeyPem)), BIO_free_all);
+    const auto key = Own(PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    Check(key && EVP_PKEY_is_a(key.get(), "ED25519"), "The signing key is no Ed25519 private key in PEM");
+    std::string publicKey(32, '\0');
+    std::size_t length = publicKey.size();
+    Check(EVP_PKEY_get_raw_public_key(key.get(), Out(publicKey), &length) == 1 && length == publicKey.size(),
+          "The signing key has no public key");
+    return publicKey;
+}
+
+bool VerifyEd25519(std::string_view message, std::string_view signature, std::string_view publicKey) {
+    constexpr std::size_t KeyLength = 32;
+    constexpr std::size_t SignatureLength = 64;
+    if (publicKey.size() != KeyLength || signature.size() != SignatureLength)
+        return false;
+    const auto key =
+        Own(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, In(publicKey), publicKey.size()), EVP_PKEY_free);
+    const auto context = Own(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    const bool verified =
+        key && context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+        EVP_DigestVerify(context.get(), In(signature), signature.size(), In(message), message.size()) == 1;
+    ERR_clear_error();
+    return verified;
 }
 
 std::string RandomBytes(std::size_t count) {

@@ -9,11 +9,13 @@
 namespace engine {
 namespace {
 
-bool HasScheme(std::string_view url) {
-    const std::string_view scheme = url.substr(0, url.find(':'));
-    const auto fits = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
-    return !scheme.empty() && scheme.size() < url.size() && std::isalpha(static_cast<unsigned char>(scheme.front())) &&
-           std::ranges::all_of(scheme, fits);
+/// Any other scheme could start a program or open a file of the player's.
+bool IsWebAddress(std::string_view url) {
+    const std::string_view scheme = url.substr(0, url.find(':') + 1);
+    const auto is = [scheme](std::string_view wanted) {
+        return std::ranges::equal(scheme, wanted, {}, [](unsigned char c) { return std::tolower(c); });
+    };
+    return (is("https:") || is("http:")) && url.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -27,10 +29,10 @@ void Device::RequestPermission(const std::string& permission) {
 }
 
 void Device::OpenUrl(const std::string& url) {
-    if (HasScheme(url) && url.find('\0') == std::string::npos)
+    if (IsWebAddress(url))
         The<AndroidSide>().OpenUrl(url);
     else
-        LogWarning("\"{}\" is no address that can be opened", url);
+        LogWarning("\"{}\" is no web address, and only those are opened", url);
 }
 
 }  // namespace engine

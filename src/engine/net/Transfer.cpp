@@ -9,8 +9,6 @@ namespace engine {
 namespace {
 
 constexpr int PartialContent = 206;
-/// Anything longer belongs in a file.
-constexpr std::size_t LongestBody = std::size_t{512} << 20;
 
 }  // namespace
 
@@ -34,10 +32,10 @@ void Transfer::Store(std::string_view bytes) {
         request.onData(bytes);
     else if (isContent && !request.downloadPath.empty())
         WriteToFile(bytes);
-    else if (response.body.size() + bytes.size() <= LongestBody)
+    else if (response.body.size() + bytes.size() <= request.longestAnswer)
         response.body += bytes;
     else
-        throw Error("The answer is too long");
+        throw Error("The answer is longer than {} bytes", request.longestAnswer);
 }
 
 void Transfer::WriteToFile(std::string_view bytes) {
@@ -61,6 +59,8 @@ void Transfer::WriteToFile(std::string_view bytes) {
 void Transfer::Fail(WebResponse::Result result, std::string error) {
     if (!response.Succeeded())
         return;
+    if (result == WebResponse::Result::DataError)
+        std::string().swap(response.body);
     response.result = result;
     response.error = std::move(error);
 }

@@ -40,7 +40,9 @@ std::string HostOf(const std::string& url) {
 bool IsLoopback(const std::string& url) {
     const std::string host = HostOf(url);
     const bool numeric = host.find_first_not_of("0123456789.") == std::string::npos;
-    return host == "localhost" || host == "[::1]" || (numeric && host.starts_with("127."));
+    // libcurl itself answers every name under "localhost" with this machine.
+    return host == "localhost" || host.ends_with(".localhost") || host == "[::1]" ||
+           (numeric && host.starts_with("127."));
 }
 
 bool IsTamperProof(const std::string& url) {

@@ -16,6 +16,11 @@ using WebHeaders = std::vector<std::pair<std::string, std::string>>;
 
 /// An HTTP or HTTPS request, or the reading of a "file://" address.
 struct WebRequest {
+    /// Anything longer belongs in a file.
+    static constexpr std::size_t LongestBody = std::size_t{512} << 20;
+    /// What a script or the backend may be answered with.
+    static constexpr std::size_t LongestForScripts = std::size_t{4} << 20;
+
     explicit WebRequest(std::string address, double timeoutSeconds = 0)
         : url(std::move(address)), timeout(timeoutSeconds) {}
     /// `headerName` is sent as written: some peers expect it in lower case.
@@ -33,6 +38,8 @@ struct WebRequest {
     int stallTimeout = 0;
     /// Never from HTTPS to HTTP. When off, a redirect is a success that has a `redirectUrl`.
     bool followRedirects = true;
+    /// Beyond this many bytes an answer that is kept in `body` fails, and what has come is let go.
+    std::size_t longestAnswer = LongestBody;
     /// Asks for the content from this byte on. A server that does so answers 206, and any other sends it all.
     std::int64_t rangeStart = 0;
 

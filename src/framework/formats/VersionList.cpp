@@ -5,6 +5,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/scene/TypeBuilder.h"
 
 namespace framework {
@@ -29,11 +30,14 @@ void ResourceEntry::Describe(TypeBuilder<ResourceEntry>& type) {
         .Field("scrambled", &ResourceEntry::scrambled)
         .Field("group", &ResourceEntry::group)
         .Field("dependencies", &ResourceEntry::dependencies)
-        .Field("assets", &ResourceEntry::assets);
+        .Field("assets", &ResourceEntry::assets)
+        .Field("sha256", &ResourceEntry::sha256);
 }
 
 void VersionList::Describe(TypeBuilder<VersionList>& type) {
-    type.Field("version", &VersionList::version).Field("resources", &VersionList::resources);
+    type.Field("version", &VersionList::version)
+        .Field("resources", &VersionList::resources)
+        .Field("signature", &VersionList::signature);
 }
 
 VersionList VersionList::Parse(std::string_view text) {
@@ -50,6 +54,29 @@ VersionList VersionList::Parse(std::string_view text) {
 }
 
 std::string VersionList::Write() const {
+    ValueMap list = ToValue();
+    if (!signature.empty())
+        list.Set("signature", signature);
+    return ToJson(list);
+}
+
+std::string VersionList::SignedText() const {
+    return ToJson(ToValue());
+}
+
+void VersionList::Sign(std::string_view privateKeyPem) {
+    signature = ToBase64(SignEd25519(SignedText(), privateKeyPem));
+}
+
+bool VersionList::IsSignedBy(std::string_view publicKey) const {
+    try {
+        return !signature.empty() && VerifyEd25519(SignedText(), FromBase64(signature), publicKey);
+    } catch (const Error&) {  // a signature that is no Base64
+        return false;
+    }
+}
+
+ValueMap VersionList::ToValue() const {
     ValueList entries;
     for (const ResourceEntry& entry : resources)
         entries.emplace_back(ValueMap{{"name", entry.name},
@@ -58,8 +85,9 @@ std::string VersionList::Write() const {
                                       {"scrambled", entry.scrambled},
                                       {"group", entry.group},
                                       {"dependencies", ListOf(entry.dependencies)},
-                                      {"assets", ListOf(entry.assets)}});
-    return ToJson(ValueMap{{"version", version}, {"resources", std::move(entries)}});
+                                      {"assets", ListOf(entry.assets)},
+                                      {"sha256", entry.sha256}});
+    return {{"version", version}, {"resources", std::move(entries)}};
 }
 
 void VersionList::AddHashesToNames() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Value.h"
 #include "engine/scene/TypeInfo.h"
 
 namespace framework {
@@ -15,7 +16,7 @@ struct ResourceEntry {
 
     std::string FileName() const { return name + ".dat"; }
     bool HasContentOf(const ResourceEntry& other) const {
-        return length == other.length && hash == other.hash && scrambled == other.scrambled;
+        return length == other.length && hash == other.hash && scrambled == other.scrambled && sha256 == other.sha256;
     }
 
     std::string name;
@@ -26,6 +27,8 @@ struct ResourceEntry {
     std::string group;
     std::vector<std::string> dependencies;
     std::vector<std::string> assets;
+    /// Of the file as it travels and is stored, in hexadecimal. Empty in a list from before signing.
+    std::string sha256;
 };
 
 /// The resources that make up one version of the game, as JSON.
@@ -38,12 +41,22 @@ struct VersionList {
     /// Throws when the text is malformed, or a name is repeated or could lead out of the resource folder.
     static VersionList Parse(std::string_view text);
     std::string Write() const;
+    /// What the signature covers: the list as `Write` gives it, without the signature.
+    std::string SignedText() const;
+    void Sign(std::string_view privateKeyPem);
+    /// Whether the list carries a signature that this 32-byte Ed25519 public key verifies.
+    bool IsSignedBy(std::string_view publicKey) const;
 
     /// Puts each resource's hash code behind its name.
     void AddHashesToNames();
 
     int version = 0;
     std::vector<ResourceEntry> resources;
+    /// Base64 of the maker's Ed25519 signature of `SignedText`; empty when unsigned.
+    std::string signature;
+
+private:
+    engine::ValueMap ToValue() const;
 };
 
 }  // namespace framework

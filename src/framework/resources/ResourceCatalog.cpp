@@ -6,6 +6,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/crypto/Crypto.h"
 #include "framework/formats/Compression.h"
 
 namespace framework {
@@ -32,8 +33,8 @@ bool HasLength(const std::string& path, std::int64_t length) {
 
 }  // namespace
 
-ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder)
-    : _readOnly(std::move(readOnlyFolder)), _readWrite(std::move(readWriteFolder)) {
+ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder, std::string publicKey)
+    : _readOnly(std::move(readOnlyFolder)), _readWrite(std::move(readWriteFolder)), _publicKey(std::move(publicKey)) {
     const std::optional<std::string> package = TryReadFile(_readOnly + "/" + VersionList::FileName);
     _package = TryParse(package).value_or(VersionList());
     _packageHash = HashCode(package.value_or(""));
@@ -46,11 +47,41 @@ ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWri
 }
 
 std::optional<VersionList> ResourceCatalog::StoredList() const {
-    return _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName))
-                                        : std::nullopt;
+    if (_stored)
+        return *_stored;
+    std::optional<VersionList> list =
+        _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName)) : std::nullopt;
+    if (list && !Trusts(*list)) {
+        LogWarning("The stored version list is not signed with updatePublicKey, so the package's content is played");
+        list.reset();
+    }
+    return *(_stored = std::move(list));
+}
+
+bool ResourceCatalog::Trusts(const VersionList& list) const {
+    // The package's own list names only what the package holds, so it needs no signature.
+    return (!_publicKey.empty() && list.IsSignedBy(_publicKey)) || list.Write() == _package.Write();
+}
+
+void ResourceCatalog::Vet(const VersionList& list) const {
+    if (!Trusts(list)) {
+        if (_publicKey.empty())
+            throw Error("No update is taken: the setting updatePublicKey holds no key to check it with");
+        throw Error(list.signature.empty() ? "The version list is not signed"
+                                           : "The version list's signature does not verify against updatePublicKey");
+    }
+    if (list.version < InstalledVersion())
+        throw Error("The version list's resource version {} is below the installed {}", list.version,
+                    InstalledVersion());
+}
+
+int ResourceCatalog::InstalledVersion() const {
+    const std::optional<VersionList> stored = StoredList();
+    return std::max(stored ? stored->version : 0, _package.version);
 }
 
 void ResourceCatalog::StoreList(std::string_view text) {
+    _stored.reset();
     ReplaceFile(_readWrite + "/" + VersionList::FileName, text);
     _recordChanged |= std::exchange(_storedUnder, _packageHash) != _packageHash;
     Save();
@@ -170,8 +201,35 @@ std::string ResourceCatalog::NewestCopy(const std::string& fileName) const {
     return FileExists(downloaded) ? downloaded : _readOnly + "/" + fileName;
 }
 
+std::string ResourceCatalog::TrustedCopy(const std::string& fileName) const {
+    if (Vouches(fileName))
+        return _readWrite + "/" + fileName;
+    if (FileExists(_readWrite + "/" + fileName))
+        LogWarning(
+            "{} in the data folder is not the one that the signed version list names, so the packaged copy is "
+            "used",
+            fileName);
+    return _readOnly + "/" + fileName;
+}
+
+bool ResourceCatalog::Vouches(const std::string& fileName) const {
+    const std::string path = _readWrite + "/" + fileName;
+    if (!FileExists(path))
+        return false;
+    const std::optional<VersionList> stored = StoredList();
+    if (!stored)
+        return false;
+    const auto named = std::ranges::find(stored->resources, fileName, &ResourceEntry::FileName);
+    try {
+        return named != stored->resources.end() && !named->sha256.empty() && Sha256OfFile(path) == named->sha256;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 void ResourceCatalog::NoteDownloaded(const ResourceEntry& entry) {
     _downloads[entry.name] = {entry.name, entry.length, entry.hash, entry.scrambled};
+    _downloads[entry.name].sha256 = entry.sha256;
     _recordChanged = true;
     if (const auto found = _resources.find(entry.name); found != _resources.end())
         found->second.place = Locate(found->second.entry);

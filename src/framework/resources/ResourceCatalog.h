@@ -26,15 +26,25 @@ struct ResourceGroup {
 /// the package, or in the read-write folder, where a record vouches for each download.
 ///
 /// A file leaves the record before it is replaced and enters it afterwards, so a kill costs a download at the most.
+///
+/// What the read-write folder holds is taken only as far as a list vouches for it that the maker has signed: the
+/// record and the files themselves could have been put there by anyone.
 class ResourceCatalog {
 public:
-    ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder);
+    /// `publicKey` holds the 32 bytes of the maker's Ed25519 key, or nothing, so that no update is taken.
+    ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder, std::string publicKey = {});
 
     /// The list that came with the package; an empty one when there is none.
     const VersionList& PackageList() const { return _package; }
-    /// The list that was downloaded last. Nothing when it is missing or unreadable, or older than this package.
+    /// The list that was downloaded last. Nothing when it is missing or unreadable, older than this package, or
+    /// neither signed with the key nor the package's own.
     std::optional<VersionList> StoredList() const;
+    /// Throws, saying why, unless the list is signed with the key, or is the package's own, and its resource version
+    /// is not below the installed one.
+    void Vet(const VersionList& list) const;
     void StoreList(std::string_view text);
+    /// The resource version of the stored list, or else of the package's.
+    int InstalledVersion() const;
 
     /// Takes a list whose resources all lie in the read-only folder.
     void UsePackage(VersionList list);
@@ -55,6 +65,11 @@ public:
     std::string PathOf(const ResourceEntry& entry) const;
     /// The read-write copy of a file when there is one, otherwise the read-only one.
     std::string NewestCopy(const std::string& fileName) const;
+    /// The read-write copy of a file when the stored list names it with the SHA-256 that it has, otherwise the
+    /// read-only one. For small files: it hashes the copy each time.
+    std::string TrustedCopy(const std::string& fileName) const;
+    /// Whether the read-write copy of a file is the one that the stored list names.
+    bool Vouches(const std::string& fileName) const;
     std::string DownloadPath(const ResourceEntry& entry) const { return _readWrite + "/" + entry.FileName(); }
 
     void NoteDownloaded(const ResourceEntry& entry);
@@ -73,15 +88,19 @@ private:
 
     void Index(VersionList list);
     Place Locate(const ResourceEntry& entry) const;
+    bool Trusts(const VersionList& list) const;
 
     std::string _readOnly;
     std::string _readWrite;
+    std::string _publicKey;
     VersionList _package;
     int _packageHash = 0;
     /// The hash of the package's list at the time when the stored list was downloaded.
     int _storedUnder = 0;
     std::map<std::string, ResourceEntry> _downloads;
     bool _recordChanged = false;
+    /// The stored list once it has been read and checked.
+    mutable std::optional<std::optional<VersionList>> _stored;
     std::map<std::string, Resource> _resources;
     /// The names of resources, by the lower-case paths of their assets with and without the extension.
     std::map<std::string, std::string> _homes;

@@ -3,6 +3,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "engine/scene/Node.h"
@@ -91,8 +92,20 @@ std::string Resources::ReadWriteFolder() const {
 ResourceCatalog& Resources::Catalog() {
     // Not before it is needed, because the game may wipe the read-write folder while the scene wakes.
     if (!_catalog)
-        _catalog.emplace(ReadOnlyFolder(), ReadWriteFolder());
+        _catalog.emplace(ReadOnlyFolder(), ReadWriteFolder(), UpdateKey());
     return *_catalog;
+}
+
+std::string Resources::UpdateKey() {
+    const std::string text = The<Environment>().settings["updatePublicKey"].ToText();
+    constexpr std::size_t KeyLength = 32;
+    try {
+        if (std::string key = FromBase64(text); key.size() == KeyLength || text.empty())
+            return key;
+    } catch (const Error&) {
+    }
+    LogError("The setting updatePublicKey is no Base64 of the 32 bytes of an Ed25519 public key");
+    return {};
 }
 
 void Resources::BeginInit(const Outcome& callback) {

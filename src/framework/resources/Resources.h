@@ -141,6 +141,8 @@ private:
         double lastUse = 0;
     };
 
+    /// The setting `updatePublicKey`, decoded; empty when it holds no key.
+    static std::string UpdateKey();
     void BeginInit(const Outcome& callback);
     engine::Routine ReadVersionedList(bool hashNames, Outcome callback);
     engine::Routine ReadPackageList(std::string address, bool hashNames, Outcome callback);

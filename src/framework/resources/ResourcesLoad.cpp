@@ -3,6 +3,7 @@
 
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/net/Url.h"
 #include "engine/scene/Template.h"
 #include "framework/formats/Encryption.h"
@@ -122,10 +123,14 @@ Routine Resources::Open(std::string name) {
         co_return;
     const std::string path = Catalog().PathOf(*entry);
     const std::optional<int> key = entry->scrambled ? std::optional(entry->hash) : std::nullopt;
+    const bool downloaded = !path.starts_with(ReadOnlyFolder() + "/");
+    const std::string sha256 = entry->sha256;
     try {
         std::string bytes = co_await LoadBytes(FileAddress(path));
         if (_open.contains(name))  // another load was quicker
             co_return;
+        if (downloaded && (sha256.empty() || Sha256(bytes) != sha256))
+            throw Error("The file is not the one that the signed version list names");
         if (key)
             Encryption::GetQuickSelfXorBytes(bytes, Encryption::KeyOf(*key));
         const std::shared_ptr<Bundle> bundle = Bundle::FromMemory(std::move(bytes));

@@ -50,7 +50,7 @@ void Resources::LoadReasource() {
         const std::optional<int> number = pieces.size() > 1 ? ParseNumber<int>(pieces[1]) : std::nullopt;
         if (!number)
             throw Error("\"{}\" is not a path, \"_\" and a number", value);
-        const std::string path = Catalog().NewestCopy(std::string(pieces[0]) + ".dat");
+        const std::string path = Catalog().TrustedCopy(std::string(pieces[0]) + ".dat");
         StartRoutine(LoadWebBundlerData(FileAddress(path), name, *number));
     }
 }

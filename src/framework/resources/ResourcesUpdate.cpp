@@ -1,3 +1,4 @@
+#include "engine/core/Strings.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "framework/formats/Compression.h"
@@ -12,14 +13,27 @@ using namespace engine;
 namespace {
 
 constexpr int ParallelDownloads = 4;
+constexpr int MostRedirects = 16;
 
-/// Hash codes catch damage but not malice, so what will be run must come by a way that nobody can change.
+/// The signature vouches for what arrives, and a way that nobody can change keeps a player from being offered
+/// something else. Every hop of a redirect has to be such a way too.
 Routine FetchTrusted(WebRequest request) {
     if (!IsTamperProof(request.url))
         throw Error("Updates are taken only over HTTPS");
-    const WebResponse response = co_await Fetch(std::move(request));
-    if (!response.Succeeded())
-        throw Error(response.error);
+    request.followRedirects = false;
+    for (int hop = 0;; ++hop) {
+        const WebResponse response = co_await Fetch(request);
+        if (!response.Succeeded())
+            throw Error(response.error);
+        if (response.redirectUrl.empty())
+            co_return;
+        const std::string next = ToLower(response.redirectUrl);
+        if (!next.starts_with("https://") && !(next.starts_with("http://") && IsLoopback(next)))
+            throw Error("A redirect that leaves HTTPS is not followed: {}", response.redirectUrl);
+        if (hop == MostRedirects)
+            throw Error("Too many redirects");
+        request.url = response.redirectUrl;
+    }
 }
 
 void Expect(std::string_view bytes, int length, int hash) {
@@ -78,7 +92,7 @@ Routine Resources::DownloadList(ListStamp stamp, std::function<void()> onSuccess
         Expect(packed, stamp.zipLength, stamp.zipHash);
         const std::string text = Decompress(packed, ListLimit(stamp.length)).value_or(packed);
         Expect(text, stamp.length, stamp.hash);
-        VersionList::Parse(text);
+        Catalog().Vet(VersionList::Parse(text));
         Catalog().StoreList(text);
     } catch (const std::exception& error) {
         Post(ResourceEvent::ListUpdateFailed, VersionList::FileName, 0, error.what());

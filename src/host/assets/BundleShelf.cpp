@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
+#include "framework/resources/Resources.h"
+#include "host/base/GameEntry.h"
 
 namespace host {
 
@@ -32,7 +34,15 @@ void AssetBundleData::Close() {
 
 std::string BundleShelf::PathOf(const std::string& fileName) const {
     const std::string persistent = strPersistentDataPath + "/" + fileName;
-    return !strPersistentDataPath.empty() && FileExists(persistent) ? persistent : strRawPath + "/" + fileName;
+    if (strPersistentDataPath.empty() || !FileExists(persistent))
+        return strRawPath + "/" + fileName;
+    // Anyone could have put it there, so it stands in for the packaged file only as the signed version list says.
+    const Ref<framework::Resources> resources = GameEntry::Resource();
+    if (resources && resources->Catalog().Vouches(fileName))
+        return persistent;
+    LogWarning("{} in the data folder is not the one that the signed version list names, so the packaged copy is used",
+               fileName);
+    return strRawPath + "/" + fileName;
 }
 
 void BundleShelf::LoadManifest() {

@@ -90,7 +90,9 @@ void CGameMain::Get(std::string url, int timeout) {
 }
 
 Routine CGameMain::RunGet(std::string url, int timeout) {
-    const WebResponse response = co_await Fetch(WebRequest(std::move(url), timeout));
+    WebRequest request(std::move(url), timeout);
+    request.longestAnswer = WebRequest::LongestForScripts;
+    const WebResponse response = co_await Fetch(std::move(request));
     const bool answered = response.Succeeded() || response.result == WebResponse::Result::HttpError;
     if (const OnGetDataHandler handler = mGetDataHandler)
         handler(response.Succeeded(), answered ? response.body : response.error);

@@ -105,8 +105,10 @@ void CGameMain::SendWebHook(const std::string& msg, const std::string& url) {
 Routine CGameMain::SendWebhookMessage(std::string message, std::string webhookUrl) {
     const std::string now = CLuaFunction::CurrentDateTimeFormatted();
     const WebhookData report{"text", {"触发时间:" + now.substr(0, now.rfind('.')) + "\n" + message}};
-    co_await Fetch(WebRequest::Post(std::move(webhookUrl), JsonUtil::toJson(report), "application/json;charset=utf-8",
-                                    "content-type"));
+    WebRequest request = WebRequest::Post(std::move(webhookUrl), JsonUtil::toJson(report),
+                                          "application/json;charset=utf-8", "content-type");
+    request.longestAnswer = WebRequest::LongestForScripts;
+    co_await Fetch(std::move(request));
 }
 
 }  // namespace host

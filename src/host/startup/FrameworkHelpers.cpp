@@ -100,6 +100,7 @@ void WebRequestAgentHelperCustom::Send(WebRequest request) {
     if (!onComplete || !onError)
         return;
     Reset();
+    request.longestAnswer = WebRequest::LongestForScripts;
     _request = StartRoutine(Await(std::move(request)));
 }
 

@@ -132,6 +132,7 @@ WebRequest AnalyticsClient::RequestFor(const ValueList& batch) const {
     WebRequest request = WebRequest::Post(_config.address, ToJson(body), "application/json;charset=utf-8");
     request.timeout = PostTimeout;
     request.followRedirects = false;
+    request.longestAnswer = WebRequest::LongestForScripts;
     if (!_config.accessToken.empty())
         request.headers.emplace_back("Authorization", "Bearer " + _config.accessToken);
     return request;

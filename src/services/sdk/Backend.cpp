@@ -19,22 +19,28 @@ struct BareEnvelope {
 
 }  // namespace
 
-Promise<Reply> PostToBackend(std::string_view path, const Value& body) {
-    Promise<Reply> reply;
-    HttpRestful::Instance().Post(HttpRestful::BackendUrl(path), ToJson(body),
-                                 [reply](bool delivered, const std::string& text) {
-                                     reply.Resolve({delivered, text});
-                                 });
+Reply Reply::Read(bool delivered, std::string text) {
+    Reply reply{delivered, std::move(text)};
+    reply.json = TryParseJson(reply.text).value_or(Value());
     return reply;
 }
 
-std::optional<int> CodeOf(const std::string& text) {
-    const auto envelope = TryRead<BareEnvelope>(text);
+std::optional<int> Reply::Code() const {
+    const auto envelope = As<BareEnvelope>();
     return envelope ? std::optional(envelope->code) : std::nullopt;
 }
 
-bool IsAccepted(const Reply& reply) {
-    return reply.delivered && CodeOf(reply.text).value_or(0) == 0;
+bool Reply::Refuses() const {
+    if (const std::optional<int> code = Code())
+        return *code != 0;
+    return text.starts_with(R"({"code":)") && !text.starts_with(R"({"code":0,)");
+}
+
+Promise<Reply> PostToBackend(std::string_view path, const Value& body) {
+    Promise<Reply> reply;
+    HttpRestful::Instance().Exchange(HttpRestful::BackendUrl(path), ToJson(body),
+                                     [reply](Reply answer) { reply.Resolve(std::move(answer)); });
+    return reply;
 }
 
 void PrintLine(std::string_view line) {

@@ -11,42 +11,48 @@
 /// What the SDK's operations share: posting to the backend, and opening its envelope.
 namespace services::Corvane {
 
+/// A reply of the backend, read once. One rule tells a refusal, whoever asks.
 struct Reply {
+    /// Read as JSON when it arrives; null when it is none.
+    static Reply Read(bool delivered, std::string text);
+
+    /// The `code` of an envelope (0 when it has none); nothing for a text that is no envelope.
+    std::optional<int> Code() const;
+    /// An envelope whose code is not 0 refuses, and so does a text that begins as one (`{"code":` without `0,`) but
+    /// is no envelope.
+    bool Refuses() const;
+    /// Delivered, and no refusal, which needs no envelope.
+    bool Accepted() const { return delivered && !Refuses(); }
+
+    /// Nothing when the body is not the JSON of such a record.
+    template <class Record>
+    std::optional<Record> As() const {
+        std::optional<Record> record;
+        try {
+            engine::ReadRecord(record, json);
+        } catch (const engine::Error&) {
+            return std::nullopt;
+        }
+        return record;
+    }
+    template <class T>
+    std::optional<FalqenResp<T>> Envelope() const {
+        return As<FalqenResp<T>>();
+    }
+    /// The payload of a reply that was delivered, well-formed and no refusal.
+    template <class T>
+    std::optional<T> PayloadOf() const {
+        const auto envelope = delivered ? Envelope<T>() : std::nullopt;
+        return envelope && envelope->code == 0 ? std::optional(envelope->data) : std::nullopt;
+    }
+
     bool delivered = false;
     std::string text;  ///< the body, or what went wrong
+    engine::Value json;
 };
 
 /// Sends at once, whether or not it is awaited.
 engine::Promise<Reply> PostToBackend(std::string_view path, const engine::Value& body);
-
-/// The `code` of an envelope (0 when it has none); nothing for a text that is no envelope.
-std::optional<int> CodeOf(const std::string& text);
-/// Delivered and no refusal, which needs no envelope.
-bool IsAccepted(const Reply& reply);
-
-/// Nothing when the text is not the JSON of such a record.
-template <class Record>
-std::optional<Record> TryRead(const std::string& text) {
-    std::optional<Record> record;
-    try {
-        engine::ReadRecord(record, engine::TryParseJson(text).value_or(engine::Value()));
-    } catch (const engine::Error&) {
-        return std::nullopt;
-    }
-    return record;
-}
-
-template <class T>
-std::optional<FalqenResp<T>> ReadEnvelope(const std::string& text) {
-    return TryRead<FalqenResp<T>>(text);
-}
-
-/// The payload of a reply that was delivered, well-formed and no refusal.
-template <class T>
-std::optional<T> PayloadOf(const Reply& reply) {
-    const auto envelope = reply.delivered ? ReadEnvelope<T>(reply.text) : std::nullopt;
-    return envelope && envelope->code == 0 ? std::optional(envelope->data) : std::nullopt;
-}
 
 inline OperationResult Success(std::string message) {
     return {true, 0, std::move(message)};

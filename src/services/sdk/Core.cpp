@@ -69,9 +69,9 @@ Task<LoginResult> Core::Login() {
                         {"launchOption", ToJson(RecordToValue(state.LaunchOptions))},
                         {"verify", 1}};
     const Reply reply = co_await PostToBackend(HttpRestful::LoginPath, body);
-    if (const auto refusal = ReadEnvelope<Value>(reply.text); reply.delivered && refusal && refusal->code != 0)
+    if (const auto refusal = reply.Envelope<Value>(); reply.delivered && refusal && refusal->code != 0)
         co_return {Failure(refusal->msg, refusal->code)};
-    const std::optional<LoginData> user = PayloadOf<std::optional<LoginData>>(reply).value_or(std::nullopt);
+    const std::optional<LoginData> user = reply.PayloadOf<std::optional<LoginData>>().value_or(std::nullopt);
     if (!user)
         co_return {Failure(reply.text)};
 
@@ -97,14 +97,14 @@ void Core::TrackLogin(const Value& scene, const std::string& channel) {
 Task<OperationResult> Core::SaveUserData(std::string data) {
     const ValueMap body{{"userId", The<Information>().UID}, {"data", data}, {"dataQm", 1}};
     const Reply reply = co_await PostToBackend("/default/gameV2/reqSaveUser", body);
-    co_return IsAccepted(reply) ? Success(reply.text) : Failure(reply.text);
+    co_return reply.Accepted() ? Success(reply.text) : Failure(reply.text);
 }
 
 Task<OperationResult> AdTracking::ReportAction(Action action) {
     const ReqReportAction body{The<Information>().UID, action, The<Information>().Launch().query};
     const Reply reply = co_await PostToBackend("/default/put/v2/reportWX", RecordToValue(body));
-    const int stated = CodeOf(reply.text).value_or(-1);
-    const int code = stated != 0 || ReadEnvelope<int>(reply.text) ? stated : -1;
+    const int stated = reply.Code().value_or(-1);
+    const int code = stated != 0 || reply.Envelope<int>() ? stated : -1;
     PrintLine(fmt::format("上报转化({0}): {1} {2}", NameOf(action), code == 0 ? "成功" : "失败", reply.text));
     co_return {code == 0, code, reply.text};
 }

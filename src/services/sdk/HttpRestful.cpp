@@ -20,12 +20,24 @@ struct Transport {
     Ref<HttpRestful> _instance;
 };
 
-/// Follows redirects itself, so that `hostHeaders` reach no other host than the request's own.
+/// Whether the way to an address keeps what is sent from being read on it.
+bool IsPrivateWay(const std::string& url) {
+    return ToLower(url).starts_with("https://") || IsLoopback(url);
+}
+
+/// Follows redirects itself, so that `hostHeaders` reach no other host than the request's own, and none by a way on
+/// which they could be read.
 Task<WebResponse> FetchWithHostHeaders(WebRequest request, WebHeaders hostHeaders) {
     const std::string host = HostOf(request.url);
     request.followRedirects = false;
     for (int hop = 0;; ++hop) {
         const bool ownHost = HostOf(request.url) == host;
+        if (ownHost && !hostHeaders.empty() && !IsPrivateWay(request.url)) {
+            WebResponse refusal;
+            refusal.result = WebResponse::Result::ConnectionError;
+            refusal.error = "The backend is reached only over HTTPS";
+            co_return refusal;
+        }
         WebRequest sent = request;
         if (ownHost)
             sent.headers.insert(sent.headers.end(), hostHeaders.begin(), hostHeaders.end());
@@ -52,8 +64,10 @@ Task<WebResponse> FetchWithHostHeaders(WebRequest request, WebHeaders hostHeader
     }
 }
 
-bool BeginsByRefusing(const std::string& body) {
-    return body.starts_with(R"({"code":)") && !body.starts_with(R"({"code":0,)") && CodeOf(body) != 0;
+/// A setting in seconds, or its default.
+int Seconds(std::string_view name, int fallback) {
+    const Value& value = The<Environment>().settings[name];
+    return value.IsNumber() ? std::max(0, static_cast<int>(value.AsNumber())) : fallback;
 }
 
 }  // namespace
@@ -71,33 +85,49 @@ std::string HttpRestful::BackendUrl(std::string_view path) {
 }
 
 void HttpRestful::Post(std::string url, std::string data, Callback actionResult) {
+    Exchange(std::move(url), std::move(data), [actionResult = std::move(actionResult)](const Reply& reply) {
+        if (actionResult)
+            actionResult(reply.delivered, reply.text);
+    });
+}
+
+void HttpRestful::Exchange(std::string url, std::string data, std::function<void(Reply)> onReply) {
     WebRequest request =
         WebRequest::Post(std::move(url), std::move(data), "application/json;charset=utf-8", "content-type");
-    StartRoutine(Send(std::move(request), std::move(actionResult)));
+    StartRoutine(Send(std::move(request), std::move(onReply)));
 }
 
 void HttpRestful::Get(std::string url, Callback actionResult) {
-    StartRoutine(Send(WebRequest(std::move(url)), std::move(actionResult)));
-}
-
-Routine HttpRestful::Send(WebRequest request, Callback actionResult) {
-    Reply reply{false, request.url.empty() ? "No backend is configured" : "The request was cancelled"};
-    const ScopeExit answer([&] {
+    StartRoutine(Send(WebRequest(std::move(url)), [actionResult = std::move(actionResult)](const Reply& reply) {
         if (actionResult)
             actionResult(reply.delivered, reply.text);
+    }));
+}
+
+Routine HttpRestful::Send(WebRequest request, std::function<void(Reply)> onReply) {
+    Reply reply{false, request.url.empty() ? "No backend is configured" : "The request was cancelled"};
+    const ScopeExit answer([&] {
+        if (onReply)
+            onReply(std::move(reply));
     });
     if (request.url.empty())
         co_return;
 
+    request.timeout = Seconds("BackendTimeout", DefaultTimeout);
+    request.stallTimeout = Seconds("BackendStallTimeout", DefaultStallTimeout);
+    request.longestAnswer = WebRequest::LongestForScripts;
     const bool posts = request.method == "POST";
-    const WebResponse response = co_await FetchWithHostHeaders(request, BackendHeaders(request.url));
+    WebResponse response = co_await FetchWithHostHeaders(request, BackendHeaders(request.url));
     if (const std::string token = response.Header("flq_token");
         posts && request.url == BackendUrl(LoginPath) && !token.empty())
         The<Information>().FalqenToken = token;
-    if (response.Succeeded())
-        reply = {!posts || !BeginsByRefusing(response.body), response.body};
-    else
-        reply = {false, response.error};
+    if (!response.Succeeded()) {
+        reply = {false, std::move(response.error)};
+        co_return;
+    }
+    reply = Reply::Read(true, std::move(response.body));
+    // The transport itself looks only at replies that begin as an envelope does; the operations judge the rest.
+    reply.delivered = !posts || !reply.text.starts_with(R"({"code":)") || !reply.Refuses();
 }
 
 WebHeaders HttpRestful::BackendHeaders(const std::string& url) {

@@ -5,6 +5,7 @@
 
 #include "engine/net/Web.h"
 #include "engine/scene/Component.h"
+#include "services/sdk/Backend.h"
 
 namespace services::Corvane {
 
@@ -21,12 +22,19 @@ public:
     /// Empty when no backend is configured, which fails a request at once.
     static std::string BackendUrl(std::string_view path);
 
-    /// A reply that begins by refusing is a failure, with its whole body.
+    /// A reply that begins by refusing is a failure, with its whole body. A request that carries the backend's
+    /// headers by plain HTTP to another machine fails before anything is sent. Replies are kept to a few MiB, and a
+    /// request fails once it has waited for `BackendStallTimeout` or taken `BackendTimeout` seconds.
     void Post(std::string url, std::string data, Callback actionResult);
+    /// The same, with the reply as it was read.
+    void Exchange(std::string url, std::string data, std::function<void(Reply)> onReply);
     void Get(std::string url, Callback actionResult);
 
 private:
-    engine::Routine Send(engine::WebRequest request, Callback actionResult);
+    static constexpr int DefaultTimeout = 30;
+    static constexpr int DefaultStallTimeout = 10;
+
+    engine::Routine Send(engine::WebRequest request, std::function<void(Reply)> onReply);
     /// None for an address outside the backend's domain.
     engine::WebHeaders BackendHeaders(const std::string& url);
 

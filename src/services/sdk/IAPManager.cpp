@@ -33,7 +33,7 @@ PayMethod ChoosePayMethod(const Information& state) {
 
 Task<QueryShopProductsResult> IAPManager::QueryShopProducts() {
     const Reply reply = co_await PostToBackend("/default/product/getProductList", ValueMap());
-    if (const auto products = PayloadOf<std::vector<ShopProductInfo>>(reply))
+    if (const auto products = reply.PayloadOf<std::vector<ShopProductInfo>>())
         co_return {Success("success"), *products};
     co_return {Failure(reply.text)};
 }
@@ -44,7 +44,7 @@ Task<QueryPendingOrderResult> IAPManager::QueryPendingOrder() {
     const Reply reply = co_await PostToBackend("/default/product/getUserOrders", body);
     if (reply.delivered && index != The<IAPManager>().QueryPendingOrderRequestIndex)
         co_return {Failure("查询待处理订单失败:重复查询")};
-    if (const auto orders = PayloadOf<PendingOrderData>(reply))
+    if (const auto orders = reply.PayloadOf<PendingOrderData>())
         co_return {Success("success"), orders->paidList};
     co_return {Failure(reply.text)};
 }
@@ -52,7 +52,7 @@ Task<QueryPendingOrderResult> IAPManager::QueryPendingOrder() {
 Task<ConfirmPurchaseResult> IAPManager::ConfirmPurchase(std::string orderId) {
     const ValueMap body{{"openid", The<Information>().OpenId}, {"orderId", orderId}};
     const Reply reply = co_await PostToBackend("/default/product/finishOrder", body);
-    if (const auto granted = PayloadOf<RespConfirmPurchase>(reply))
+    if (const auto granted = reply.PayloadOf<RespConfirmPurchase>())
         co_return {Success("success"), granted->itemList};
     co_return {Failure(reply.text)};
 }

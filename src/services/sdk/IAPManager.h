@@ -17,7 +17,7 @@ public:
     template <class T>
     static engine::Task<PlaceOrderResult<T>> PlaceOrder(std::string productId, int amount) {
         const Reply reply = co_await PostOrder(std::move(productId), amount);
-        const auto envelope = reply.delivered ? ReadEnvelope<PlaceOrderResult<T>>(reply.text) : std::nullopt;
+        const auto envelope = reply.delivered ? reply.template Envelope<PlaceOrderResult<T>>() : std::nullopt;
         PlaceOrderResult<T> result = envelope ? envelope->data : PlaceOrderResult<T>();
         result.success = envelope && envelope->code == 0;
         if (!result.success) {

@@ -21,13 +21,13 @@ std::string Utils::GetMD5Hash(std::string_view input) {
 Task<std::string> Utils::GetServerUUID() {
     const ValueMap body{{"appid", The<Information>().AppId}};
     const Reply reply = co_await PostToBackend("/game/wechat", body);
-    co_return IsAccepted(reply) ? reply.text : "";
+    co_return reply.Accepted() ? reply.text : "";
 }
 
 Task<GetShareContentResult> Utils::GetShareContent() {
     const ValueMap body{{"Appid", The<Information>().AppId}, {"Type", "0"}};
     const Reply reply = co_await PostToBackend("/xyx/basic/reqFenxiang", body);
-    if (const auto contents = PayloadOf<std::vector<ShareContent>>(reply))
+    if (const auto contents = reply.PayloadOf<std::vector<ShareContent>>())
         co_return {Success(""), *contents};
     co_return {Failure(reply.text)};
 }

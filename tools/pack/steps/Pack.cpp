@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "engine/core/Files.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/crypto/Crypto.h"
 #include "pack/steps/Art.h"
 #include "pack/steps/Bundles.h"
 #include "pack/steps/Publish.h"
@@ -29,6 +31,18 @@ std::string Take(Files& files, const std::string& path) {
     return std::move(taken.mapped());
 }
 
+/// The settings with the signing key's public key in `updatePublicKey`, if they name none.
+std::string Trusting(const std::string& settings, const Options& options) {
+    const Value values = ParseJson(settings, "settings.json");
+    if (!values.IsMap())
+        throw Error("settings.json is no object");
+    if (!values["updatePublicKey"].ToText().empty())
+        return settings;
+    ValueMap trusting = values.AsMap();
+    trusting.Set("updatePublicKey", ToBase64(PublicKeyOfEd25519(options.signingKey)));
+    return ToJson(trusting, 2) + "\n";
+}
+
 }  // namespace
 
 void Pack(const Options& options) {
@@ -38,7 +52,7 @@ void Pack(const Options& options) {
     BakeArt(files, options.source);
     BakeSounds(files);
 
-    ReplaceFile(options.out + "/settings.json", settings);
+    ReplaceFile(options.out + "/settings.json", options.signingKey.empty() ? settings : Trusting(settings, options));
     Publish(PlanBundles(rules, std::move(files)), options);
 }
 

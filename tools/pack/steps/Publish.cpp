@@ -6,6 +6,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Strings.h"
+#include "engine/crypto/Crypto.h"
 #include "framework/formats/Compression.h"
 #include "framework/formats/Encryption.h"
 #include "framework/formats/VersionList.h"
@@ -22,7 +23,7 @@ constexpr std::string_view ManagedPrefix = "MANAGED:";
 class Publisher {
 public:
     Publisher(const std::vector<BundlePlan>& bundles, const Options& options)
-        : _bundles(bundles), _folder(options.out), _list{options.resourceVersion} {}
+        : _bundles(bundles), _folder(options.out), _list{options.resourceVersion}, _signingKey(options.signingKey) {}
 
     void Run() {
         for (const BundlePlan& bundle : _bundles) {
@@ -65,6 +66,7 @@ private:
                             bundle.group, DependenciesOf(bundle)};
         if (entry.scrambled)
             Encryption::GetQuickSelfXorBytes(bytes, Encryption::KeyOf(entry.hash));
+        entry.sha256 = Sha256(bytes);
         if (!startUp)
             for (const auto& [path, content] : bundle.files)
                 entry.assets.push_back(path);
@@ -89,7 +91,9 @@ private:
         Write(name, std::string(ManagedPrefix) + Bundle::Write(name, bundle.files));
     }
 
-    void WriteVersion() const {
+    void WriteVersion() {
+        if (!_signingKey.empty())
+            _list.Sign(_signingKey);
         const std::string plain = _list.Write();
         const std::string packed = Compress(plain);
         Write(VersionList::FileName, plain);
@@ -108,6 +112,7 @@ private:
     const std::vector<BundlePlan>& _bundles;
     std::string _folder;
     VersionList _list;
+    std::string _signingKey;
     ValueList _manifest;
     std::vector<std::string> _mapLines;
 };
