@@ -395,6 +395,7 @@ TEST_F(Update, AFileWhoseShaIsNotTheListsIsNotKept) {
     LaunchConsented();
     ASSERT_TRUE(Shows("下载 Download"));
     host::GameEntry::Resource()->updateRetryCount = 1;
+    host::WXPlayerPrefs::SetString("logWarnOpenStatu", "1");
     Accept();
     ASSERT_TRUE(Logs("game 1"));
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("SHA-256 is not the one that the signed version list names")));
