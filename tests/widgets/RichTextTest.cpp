@@ -221,7 +221,7 @@ TEST_F(RichTexts, ShowSpritesOverTheirPlaceholders) {
 TEST_F(RichTexts, TheOlderTwinHasBlueLinksAndEmojis) {
     LinkImageText::funLoadSprite() = [this](const std::string& name) {
         notes.push_back(name);
-        const auto sprite = Sprite::Create(std::make_shared<Texture>(1, 1));
+        auto sprite = Sprite::Create(std::make_shared<Texture>(1, 1));
         sprite->name = name;
         return sprite;
     };

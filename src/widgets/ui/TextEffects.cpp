@@ -45,7 +45,8 @@ void TextSpacing::Describe(TypeBuilder<TextSpacing>& type) {
 
 void TextSpacing::OnEnable() {
     MeshEffect::OnEnable();
-    if ((_text = Owner().Get<Text>()))
+    _text = Owner().Get<Text>();
+    if (_text)
         _text->RequestEveryCharacter(true);
 }
 
