@@ -191,6 +191,9 @@ void ReadRichText(Bytes bytes) {
         Engine::Current().Step(0.1f);
         return Clock::now() - start;
     };
+    // The first reading draws the text's glyphs into the shared atlas: a glyph made large by its markup takes long to
+    // draw the first time, however the markup was read.
+    read(bytes);
     const Clock::duration plain = read(std::string(bytes.size(), 'x'));
     const Clock::duration markup = read(bytes);
     constexpr auto Slack = std::chrono::milliseconds(50);

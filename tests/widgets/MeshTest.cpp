@@ -203,6 +203,14 @@ TEST_F(TextEffects, SpacingGivesEveryCharacterAQuadOnlyWhileItIsEnabled) {
     node->Get<TextSpacing>()->SetEnabled(true);
     Step();
     EXPECT_EQ(mesh.Count(), 12);
+
+    // A copy of the text is copied with its own layout, and gets it back in the same way.
+    const Ref<Node> copy = node->Clone(node->Parent());
+    Step();
+    EXPECT_EQ(copy->Get<Text>()->GetQuadLayout(), QuadLayout::VisibleGlyphs);
+    copy->Get<TextSpacing>()->SetEnabled(false);
+    Step();
+    EXPECT_EQ(copy->Get<Text>()->Mesh().Count(), 8);
 }
 
 TEST_F(TextEffects, AnArcTurnsEachQuadToItsTangent) {

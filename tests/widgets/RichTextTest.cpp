@@ -1,6 +1,9 @@
+#include <random>
+
 #include "WidgetWorld.h"
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
+#include "engine/core/Strings.h"
 #include "engine/render/Screen.h"
 #include "framework/Module.h"
 #include "host/Module.h"
@@ -65,6 +68,57 @@ TEST_F(RichTexts, RewriteTheirMarkupAndCountGlyphs) {
         EXPECT_EQ(text.GetOutputText(words), output);
         EXPECT_EQ(text.Links().back().newStartIndex, start) << words;
         EXPECT_EQ(text.Links().back().newEndIndex, end) << words;
+    }
+}
+
+/// The text without the link or underline markup of `pattern`; `marked` gets where each marked text begins, in
+/// vertices, and the markup's argument.
+std::string Unmarked(std::string_view text, const Regex& pattern, std::vector<std::pair<int, std::string>>& marked) {
+    std::string rest;
+    std::size_t end = 0;
+    for (const Regex::Match& match : pattern.FindAll(text)) {
+        rest.append(match.gap);
+        marked.emplace_back(4 * static_cast<int>(ToUtf32(rest).size()), std::string(match[1]));
+        rest.append(match[2]);
+        end = match.position + match[0].size();
+    }
+    return rest.append(text.substr(end));
+}
+
+TEST_F(RichTexts, ReadTheirMarkupAsItsPatternsDo) {
+    const Regex sprite(R"(<#([_/:\w]+)\^?([\d]*)\^?([\d*\.?\d+]*)>)", Regex::Dot::MatchesLineBreak);
+    const Regex link(R"(<a=([^>\n\s]+)>(.*?)(?:</a>))", Regex::Dot::MatchesLineBreak);
+    const Regex underline(R"(<uline(?:=color=(.+?))?>(.*?)(?:</uline>))", Regex::Dot::MatchesLineBreak);
+    const std::string_view pieces[] = {
+        "<a=", "x", ">",           "</a>",   "<uline",  "=color=", "#f00",  "</uline>", "<#", "^",
+        "4",   ".", "*",           "%",      ":",       "\n",      " ",     "\t",       "国", "\xFF",
+        "<",   "=", "<quad name=", " size=", " width=", " />",     "<a=x>", "<uline>",  "<b>"};
+    RichText& text = Make("");
+    std::mt19937 random(7);
+    for (int i = 0; i < 20'000 && !HasFailure(); ++i) {
+        std::string words;
+        for (int count = 1 + static_cast<int>(random() % 12); count > 0; --count)
+            words += pieces[random() % std::size(pieces)];
+        const std::string sprites = sprite.Replace(RichText::ReplaceSpace(words), [](const Regex::Match& match) {
+            return fmt::format("<quad name={} size={} width={} />", match[1], match[2].empty() ? "40" : match[2],
+                               match[3].empty() ? "1" : match[3]);
+        });
+        std::vector<std::pair<int, std::string>> links, lines;
+        const std::string output = Unmarked(Unmarked(sprites, link, links), underline, lines);
+
+        ASSERT_EQ(text.GetOutputText(words), output) << words;
+        ASSERT_EQ(text.Links().size(), links.size()) << words;
+        for (std::size_t k = 0; k < links.size(); ++k) {
+            EXPECT_EQ(text.Links()[k].startIndex, links[k].first) << words;
+            EXPECT_EQ(text.Links()[k].name, links[k].second) << words;
+        }
+        ASSERT_EQ(text.Underlines().size(), lines.size()) << words;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(text.Underlines()[k].startIndex, lines[k].first) << words;
+            EXPECT_EQ(text.Underlines()[k].color,
+                      lines[k].second.empty() ? std::nullopt : RichText::HexToColor(lines[k].second))
+                << words;
+        }
     }
 }
 
@@ -167,7 +221,7 @@ TEST_F(RichTexts, ShowSpritesOverTheirPlaceholders) {
 TEST_F(RichTexts, TheOlderTwinHasBlueLinksAndEmojis) {
     LinkImageText::funLoadSprite() = [this](const std::string& name) {
         notes.push_back(name);
-        const auto sprite = Sprite::Create(std::make_shared<Texture>(1, 1));
+        auto sprite = Sprite::Create(std::make_shared<Texture>(1, 1));
         sprite->name = name;
         return sprite;
     };

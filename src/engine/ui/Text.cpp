@@ -40,8 +40,15 @@ TextSettings Text::Settings() const {
             .richText = _richText,
             .wrap = _wrap,
             .truncate = _truncate,
-            .quadLayout = _quadLayout,
+            .quadLayout = _everyCharacterRequests > 0 ? QuadLayout::EveryCharacter : _quadLayout,
             .pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1};
+}
+
+void Text::RequestEveryCharacter(bool wanted) {
+    const bool before = _everyCharacterRequests > 0;
+    _everyCharacterRequests = std::max(_everyCharacterRequests + (wanted ? 1 : -1), 0);
+    if (before != (_everyCharacterRequests > 0))
+        SetVerticesDirty();
 }
 
 float Text::PreferredWidth() const {

@@ -25,8 +25,12 @@ public:
     void SetRichText(bool rich) { Reflow(_richText, rich); }
     void SetWrap(bool wrap) { Reflow(_wrap, wrap); }
     void SetTruncate(bool truncate) { Change(_truncate, truncate); }
+    /// The text's own layout, which is copied with it.
     QuadLayout GetQuadLayout() const { return _quadLayout; }
     void SetQuadLayout(QuadLayout layout) { Change(_quadLayout, layout); }
+    /// While anything asks for it, every character has a quad, whatever the text's own layout. A copy of the text
+    /// starts without the requests, so that the text's own layout is never lost.
+    void RequestEveryCharacter(bool wanted);
 
     /// The outline lies around the glyphs, and takes no room in the layout. Mesh effects do not see its quads.
     void SetOutlineColor(Color color) { Change(_outlineColor, color); }
@@ -62,6 +66,7 @@ private:
     FontStyle _fontStyle = FontStyle::Normal;
     Alignment _alignment = Alignment::UpperLeft;
     QuadLayout _quadLayout = QuadLayout::VisibleGlyphs;
+    int _everyCharacterRequests = 0;
     float _lineSpacing = 1;
     Color _outlineColor = Color::Black();
     float _outlineWidth = 0;

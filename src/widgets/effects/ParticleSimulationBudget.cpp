@@ -28,32 +28,32 @@ void ParticleSystemController::Describe(TypeBuilder<ParticleSystemController>& t
 }
 
 float ManagedSystem::RequiredSimulationTime() const {
-    return static_cast<float>(The<Time>().Now() - lastSimulatedTime);
+    return static_cast<float>(The<Time>().Now() - _lastSimulatedTime);
 }
 
 bool ManagedSystem::Simulate(float deltaTime) {
     if (deltaTime <= 0)
         return true;
-    if (!ps)
+    if (!_ps)
         return false;
-    ps->Simulate(deltaTime);
-    lastSimulatedTime = The<Time>().Now();
+    _ps->Simulate(deltaTime);
+    _lastSimulatedTime = The<Time>().Now();
     return true;
 }
 
 void ParticleSystemController::OnWake() {
     _managed->controller = this;
-    _managed->ps = Owner().Get<ParticleSystem>();
+    _managed->_ps = Owner().Get<ParticleSystem>();
     _renderer = Owner().Get<SceneryRenderer>();
-    if (_managed->ps)
-        _managed->ps->maxParticles = _maxParticles;
+    if (_managed->_ps)
+        _managed->_ps->maxParticles = _maxParticles;
 }
 
 void ParticleSystemController::OnStart() {
     Manager::CreateInstanceIfNeeded();
     Manager::Instance()->RegisterSystem(*this);
-    if (_managed->ps)
-        _managed->ps->Pause();
+    if (_managed->_ps)
+        _managed->_ps->Pause();
 }
 
 void ParticleSystemController::OnDestroy() {

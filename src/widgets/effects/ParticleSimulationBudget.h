@@ -27,10 +27,10 @@ class ParticleSystemController;
 /// the controller computed, once the controller itself is destroyed.
 struct ManagedSystem {
     engine::Ref<ParticleSystemController> controller;
-    engine::Ref<engine::ParticleSystem> ps;
+    engine::Ref<engine::ParticleSystem> _ps;
     ParticlePriorityPreset preset = ParticlePriorityPreset::Normal;
     float priority = 0;
-    double lastSimulatedTime = 0;
+    double _lastSimulatedTime = 0;
 
     float RequiredSimulationTime() const;
     /// False when the particle system is gone.

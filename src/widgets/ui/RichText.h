@@ -52,6 +52,7 @@ public:
     /// Also records the text's links and underlines.
     std::string GetOutputText(std::string_view text);
     const std::vector<HrefInfo>& Links() const { return m_HrefInfos; }
+    const std::vector<UnderlineInfo>& Underlines() const { return m_UnderlineInfos; }
     /// Comes with every click: with the name of the link that was hit, or with an empty text.
     HrefClickEvent& onHrefClick() { return m_OnHrefClick; }
 

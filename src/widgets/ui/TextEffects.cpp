@@ -45,17 +45,16 @@ void TextSpacing::Describe(TypeBuilder<TextSpacing>& type) {
 
 void TextSpacing::OnEnable() {
     MeshEffect::OnEnable();
-    if (const Ref<Text> text = Owner().Get<Text>()) {
-        _layoutBefore = text->GetQuadLayout();
-        text->SetQuadLayout(QuadLayout::EveryCharacter);
-    }
+    _text = Owner().Get<Text>();
+    if (_text)
+        _text->RequestEveryCharacter(true);
 }
 
 void TextSpacing::OnDisable() {
     MeshEffect::OnDisable();
-    if (const Ref<Text> text = Owner().Get<Text>(); text && _layoutBefore)
-        text->SetQuadLayout(*_layoutBefore);
-    _layoutBefore.reset();
+    if (_text)
+        _text->RequestEveryCharacter(false);
+    _text = nullptr;
 }
 
 void TextSpacing::ModifyMesh(VertexList& mesh) {

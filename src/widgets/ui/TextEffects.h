@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/ui/MeshEffect.h"
-#include "engine/ui/TextGenerator.h"
 
 /// Mesh effects that outline, space, bend and embolden text.
 namespace engine {
@@ -49,8 +46,8 @@ public:
 
 private:
     float spacing = 1;
-    /// The text's layout before the effect changed it.
-    std::optional<engine::QuadLayout> _layoutBefore;
+    /// The text that was asked for a quad for every character.
+    engine::Ref<engine::Text> _text;
 };
 
 /// Bends text along an arc whose top is at the node's origin.
