@@ -34,6 +34,7 @@ void BindWorld(LuaState& lua) {
             "scale", [] { return The<Time>().Scale(); }, [](float scale) { The<Time>().SetScale(scale); });
 
     Enum<Orientation>(lua, "Orientation");
+    Enum<ColorFormat>(lua, "ColorFormat");
     Class<>(lua, "Screen")
         .StaticProperty("width", [] { return The<Screen>().Width(); })
         .StaticProperty("height", [] { return The<Screen>().Height(); })

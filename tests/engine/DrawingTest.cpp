@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -258,6 +260,30 @@ TEST_F(Drawing, ACameraDrawsIntoATextureThatTheScreenShows) {
     EXPECT_EQ(PixelAt(100, 70), Black);
     The<Renderer>().ReadBack(*camera->target);
     EXPECT_THAT(camera->target->Pixel(32, 50), LooksLike(Color32(0, 255, 0, 128)));
+}
+
+TEST_F(Drawing, ARenderTextureKeepsItsFormatAndSmoothsItsEdgesWithSamples) {
+    const Ref<Camera> camera = Node::Create("Camera")->Add<Camera>();
+    camera->background = Color::Clear();
+    const Ref<Canvas> inner = Node::CreateRect("Inner")->Add<Canvas>();
+    inner->SetMode(RenderMode::Camera);
+    inner->SetWorldCamera(camera);
+    const Ref<Image> square = Square("tilted", Color32(200, 100, 50), inner->Owner());
+    square->Owner().SetSize({30, 30});
+    square->Owner().SetLocalEuler({0, 0, 30});
+    const auto shades = [&](ColorFormat format, int samples) {
+        camera->target = std::make_shared<RenderTexture>(64, 64, 16, format, samples);
+        The<Renderer>().ReadBack(*camera->target);
+        std::set<std::tuple<int, int, int, int>> seen;
+        for (const Color32 pixel : camera->target->Pixels())
+            seen.emplace(pixel.r, pixel.g, pixel.b, pixel.a);
+        return seen;
+    };
+    using Shade = std::tuple<int, int, int, int>;
+    EXPECT_THAT(shades(ColorFormat::Rgba8, 1),
+                testing::UnorderedElementsAre(Shade(0, 0, 0, 0), Shade(200, 100, 50, 255)));
+    EXPECT_THAT(shades(ColorFormat::R8, 1), testing::UnorderedElementsAre(Shade(0, 0, 0, 255), Shade(200, 0, 0, 255)));
+    EXPECT_GT(shades(ColorFormat::Rgba8, 4).size(), 3u);  // the tilted edges are partly covered
 }
 
 TEST_F(Drawing, PicturesSurviveEncodingAndBrokenFilesAreNamed) {

@@ -17,7 +17,9 @@ struct GpuTexture {
         if (context.expired())
             return;
         glDeleteFramebuffers(1, &framebuffer);
+        glDeleteFramebuffers(1, &multisampled);
         glDeleteRenderbuffers(1, &depth);
+        glDeleteRenderbuffers(1, &samples);
         glDeleteTextures(1, &id);
     }
 
@@ -25,6 +27,9 @@ struct GpuTexture {
     GLuint id = 0;
     GLuint framebuffer = 0;
     GLuint depth = 0;
+    /// What a render texture of several samples is drawn into, before it is resolved into the texture.
+    GLuint multisampled = 0;
+    GLuint samples = 0;
     std::optional<std::pair<FilterMode, WrapMode>> sampling;
     int levels = 0;
 };
@@ -67,6 +72,31 @@ void Premultiply(std::span<Color32> pixels) {
         green = ((green + (green >> 8)) >> 8) & 0xFFu;
         pixel = std::bit_cast<Color32>((value & 0xFF000000u) | redBlue | (green << 8));
     }
+}
+
+GLenum StorageOf(const Texture& texture) {
+    const auto* target = dynamic_cast<const RenderTexture*>(&texture);
+    switch (target ? target->Format() : ColorFormat::Rgba8) {
+        case ColorFormat::Rgba8: break;
+        case ColorFormat::Rgb565: return GL_RGB565;
+        case ColorFormat::Rgba4: return GL_RGBA4;
+        case ColorFormat::Rgb5A1: return GL_RGB5_A1;
+        case ColorFormat::Rgb10A2: return GL_RGB10_A2;
+        case ColorFormat::R8: return GL_R8;
+        case ColorFormat::Rg8: return GL_RG8;
+    }
+    return GL_RGBA8;
+}
+
+GLuint DepthBuffer(const RenderTexture& texture, GLsizei samples) {
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples,
+                                     texture.DepthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                                     texture.Width(), texture.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return depth;
 }
 
 Color32 Straight(Color32 pixel) {
@@ -164,12 +194,15 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
             glBindTexture(GL_TEXTURE_2D, onGpu.id);
             onGpu.sampling.reset();
         }
-        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, texture.Width(), texture.Height());
+        glTexStorage2D(GL_TEXTURE_2D, levels, StorageOf(texture), texture.Width(), texture.Height());
         texture._staleRows = {0, texture.Height()};
     }
     if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
         SetSampling(texture.filter, texture.wrap);
-    if (texture._staleRows.x < texture._staleRows.y)
+    // A render texture of another format takes no pixels of ours: what its camera draws gives its first ones.
+    if (StorageOf(texture) != GL_RGBA8)
+        texture._staleRows = {};
+    else if (texture._staleRows.x < texture._staleRows.y)
         Upload(texture, onGpu.levels);
     return onGpu;
 }
@@ -212,14 +245,41 @@ unsigned Gpu::FramebufferOf(const RenderTexture* texture) {
     glGenFramebuffers(1, &onGpu.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, onGpu.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, onGpu.id, 0);
-    if (texture->DepthBits() > 0) {
-        glGenRenderbuffers(1, &onGpu.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, onGpu.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, texture->DepthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                              texture->Width(), texture->Height());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, onGpu.depth);
-    }
+    if (texture->DepthBits() > 0 && texture->Samples() == 1)
+        onGpu.depth = DepthBuffer(*texture, 0);
     return onGpu.framebuffer;
+}
+
+unsigned Gpu::DrawingBufferOf(const RenderTexture* texture) {
+    const unsigned framebuffer = FramebufferOf(texture);
+    if (!texture || texture->Samples() == 1)
+        return framebuffer;
+    GpuTexture& onGpu = *texture->_onGpu;
+    if (onGpu.multisampled != 0)
+        return onGpu.multisampled;
+
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const GLsizei samples = std::min(texture->Samples(), static_cast<int>(most));
+    glGenFramebuffers(1, &onGpu.multisampled);
+    glBindFramebuffer(GL_FRAMEBUFFER, onGpu.multisampled);
+    glGenRenderbuffers(1, &onGpu.samples);
+    glBindRenderbuffer(GL_RENDERBUFFER, onGpu.samples);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, StorageOf(*texture), texture->Width(),
+                                     texture->Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, onGpu.samples);
+    if (texture->DepthBits() > 0)
+        onGpu.depth = DepthBuffer(*texture, samples);
+    return onGpu.multisampled;
+}
+
+void Gpu::Resolve(const RenderTexture& texture) {
+    if (texture.Samples() == 1)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, texture._onGpu->multisampled);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, texture._onGpu->framebuffer);
+    glBlitFramebuffer(0, 0, texture.Width(), texture.Height(), 0, 0, texture.Width(), texture.Height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void Gpu::DrawTextures(const DrawList& list) {
@@ -228,8 +288,9 @@ void Gpu::DrawTextures(const DrawList& list) {
     for (const DrawList::Pass& pass : list.Passes()) {
         if (!pass.target)
             continue;
-        Select(FramebufferOf(pass.target), pass.target->Size());
+        Select(DrawingBufferOf(pass.target), pass.target->Size());
         DrawPass(list, pass, Vec2(1));
+        Resolve(*pass.target);
     }
 }
 

@@ -30,7 +30,11 @@ private:
     GpuTexture& Bind(const Texture& texture);
     void BindData(const Texture* texture);
     void Upload(const Texture& texture, int levels);
+    /// The framebuffer of the texture itself, which is read.
     unsigned FramebufferOf(const RenderTexture* texture);
+    /// The one that is drawn into: the texture's own, or the buffer of its samples.
+    unsigned DrawingBufferOf(const RenderTexture* texture);
+    static void Resolve(const RenderTexture& texture);
     /// `scale` takes the pass's pixels to the framebuffer's.
     void DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale);
 

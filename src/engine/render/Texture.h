@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -72,15 +73,29 @@ private:
     mutable std::shared_ptr<struct GpuTexture> _onGpu;
 };
 
-/// A texture that a camera draws into. Its pixels can be read after `Renderer::ReadBack`.
+/// How a render texture keeps its colour: the formats that OpenGL ES 3 can draw into, each named by its channels and
+/// their bits. Read back, any of them gives the usual colours, with the missing channels at 0 and alpha at 1.
+enum class ColorFormat { Rgba8, Rgb565, Rgba4, Rgb5A1, Rgb10A2, R8, Rg8 };
+constexpr std::string_view EnumNames(ColorFormat) {
+    return "Rgba8 Rgb565 Rgba4 Rgb5A1 Rgb10A2 R8 Rg8";
+}
+
+/// A texture that a camera draws into. Its pixels can be read after `Renderer::ReadBack`. With more than one sample a
+/// pixel, edges are smoothed: the drawing goes into a buffer of that many samples, which is resolved into the texture
+/// after each pass.
 class RenderTexture final : public Texture {
 public:
-    RenderTexture(int width, int height, int depthBits = 0) : Texture(width, height), _depthBits(depthBits) {}
+    RenderTexture(int width, int height, int depthBits = 0, ColorFormat format = ColorFormat::Rgba8, int samples = 1)
+        : Texture(width, height), _depthBits(depthBits), _format(format), _samples(std::max(samples, 1)) {}
 
     int DepthBits() const { return _depthBits; }
+    ColorFormat Format() const { return _format; }
+    int Samples() const { return _samples; }
 
 private:
     int _depthBits;
+    ColorFormat _format;
+    int _samples;
 };
 
 }  // namespace engine

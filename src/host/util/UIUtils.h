@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+enum class ColorFormat;
 class Camera;
 class Canvas;
 class Image;
@@ -48,9 +49,9 @@ public:
     static std::shared_ptr<engine::Texture> ScaleTextureBilinear(const engine::Texture& texture, float factor);
     static std::shared_ptr<engine::Texture> SizeTextureBilinear(const engine::Texture& texture, engine::Vec2 size);
     static std::shared_ptr<engine::Texture> RotateTexture(const engine::Texture& texture, float degrees);
-    /// Lets the camera draw into the image. Render textures have one format, so `format` changes nothing.
+    /// Lets the camera draw into the image, through a render texture of that format, smoothed with four samples.
     static void GetCameraRawImage(engine::Ref<engine::RawImage> image, engine::Ref<engine::Camera> camera,
-                                  int depthBits, int format);
+                                  int depthBits, engine::ColorFormat format);
     static std::shared_ptr<engine::Texture> PrintScreen(engine::Rect area, engine::Vec2 destination);
     /// At the end of this frame. An all-zero area is the whole screen.
     static void PrintScreenNextFrame(engine::Component& host, TextureCallback callback, engine::Rect area,

@@ -74,11 +74,13 @@ std::shared_ptr<Texture> UIUtils::RotateTexture(const Texture& texture, float de
     });
 }
 
-void UIUtils::GetCameraRawImage(Ref<RawImage> image, Ref<Camera> camera, int depthBits, int /*format*/) {
+void UIUtils::GetCameraRawImage(Ref<RawImage> image, Ref<Camera> camera, int depthBits, ColorFormat format) {
+    constexpr int Samples = 4;
     if (!image || !camera)
         return LogUtils::Log("RowImage或Camera不存在！", true);
     const Vec2 size = image->Owner().Size();
-    camera->target = std::make_shared<RenderTexture>(ToInt(size.x), ToInt(size.y), depthBits);
+    camera->target = std::make_shared<RenderTexture>(ToInt(size.x), ToInt(size.y), depthBits, format, Samples);
+    camera->target->filter = FilterMode::Bilinear;
     image->SetTexture(camera->target);
 }
 
