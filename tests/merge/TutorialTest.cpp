@@ -117,6 +117,13 @@ TEST_F(MergeTutorial, TheSecondOrderJumpsToTheFifthStepIfThereIsOne) {
     tutorial->ForceBeginStepAtIndex(7);
     tutorial->ForceBeginStepById(5);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("索引 7 越界（0..3）"), HasSubstr("ID: 5。现有步骤: 0, 0, 0, 0")));
+
+    Start("");
+    tutorial->ForceBeginStepAtIndex(0);
+    tutorial->ForceBeginStepById(0);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("ForceBeginStepAtIndex 失败：config 或 steps 为 null"),
+                                          HasSubstr("[Tutorial] 失败：config 或 steps 为 null")));
+    EXPECT_FALSE(tutorial->IsRunning());
 }
 
 TEST_F(MergeTutorial, BadArgumentsAreWarnedAboutAndShowNothing) {

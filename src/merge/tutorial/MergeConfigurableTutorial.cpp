@@ -121,7 +121,7 @@ void MergeConfigurableTutorial::BeginTutorial() {
 void MergeConfigurableTutorial::ForceBeginStepAtIndex(int index) {
     LogInfo("[Tutorial] ForceBeginStepAtIndex({0}) 被调用，_running={1}，_stepIndex={2}", index, TrueOrFalse(_running),
             _stepIndex);
-    if (!config) {
+    if (StepCount() == 0) {
         LogError("[Tutorial] ForceBeginStepAtIndex 失败：config 或 steps 为 null");
     } else if (!IsStepIndex(index)) {
         LogError("[Tutorial] ForceBeginStepAtIndex 失败：索引 {0} 越界（0..{1}）", index, StepCount() - 1);
@@ -135,7 +135,7 @@ void MergeConfigurableTutorial::ForceBeginStepAtIndex(int index) {
 void MergeConfigurableTutorial::ForceBeginStepById(int stepId) {
     LogInfo("[Tutorial] ForceBeginStepById 被调用，stepId={0}，config={1}，steps={2}", stepId, Presence(config),
             config ? fmt::format("{0} 步", StepCount()) : "null");
-    if (!config) {
+    if (StepCount() == 0) {
         LogError("[Tutorial] 失败：config 或 steps 为 null");
         return;
     }
