@@ -224,6 +224,23 @@ TEST_F(Update, AKillInAnyFrameLeavesAFolderFromWhichTheUpdateFinishes) {
     }
 }
 
+TEST_F(Update, AfterAFailedUpdateTheGameGoesOnWithThePackagedCopyOfWhatNoListVouchesFor) {
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Numbered(3).Publish(published, 3);
+    server.On(Line + "/Package/Extra.dat", {.status = 503});
+    LaunchConsented();
+    ASSERT_TRUE(Shows("下载 Download"));
+    host::GameEntry::Resource()->updateRetryCount = 1;
+    host::WXPlayerPrefs::SetString("logWarnOpenStatu", "1");
+    Accept();
+    ASSERT_TRUE(Logs("game 3"));
+    ExpectExtra("extra 1");  // the download of release 2 is named by no list that the game now holds
+    EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("Extra.dat in the data folder is not the one")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
+}
+
 TEST_F(Update, GoingBackToThePackageDeletesTheDownloads) {
     LaunchConsented();
     Accept();
@@ -429,10 +446,9 @@ TEST_F(Update, WhatIsPutIntoTheDataFolderIsNotRun) {
     Accept();  // the updater again, which the record no longer vouches for
     ASSERT_TRUE(Logs("game 2"));
     EXPECT_THAT(Downloaded(), ElementsAre("Update"));
-    Lua("GameEntry.Resource:LoadAsset('extra.txt', nil, function(error) print('refused', error) end)");
-    EXPECT_TRUE(Logs("refused"));
-    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("not the one that the signed version list names")));
-    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Update.dat in the data folder is not the one")));
+    ExpectExtra("extra 1");  // the packaged copy
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Update.dat in the data folder is not the one"),
+                                            HasSubstr("Extra.dat in the data folder is not the one")));
     for (const std::string& line : TakeLog())
         EXPECT_THAT(line, testing::Not(HasSubstr("planted")));
 }
