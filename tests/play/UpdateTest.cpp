@@ -405,6 +405,31 @@ TEST_F(Update, ASignedListIsTakenOnlyAlongTheWayItBeganAndOnlyForward) {
     EXPECT_THAT(Downloaded(), IsEmpty());
 }
 
+TEST_F(Update, AnEndlessErrorPageOrRedirectIsCutShort) {
+    for (const int status : {404, 302}) {
+        SCOPED_TRACE(status);
+        for (const std::string& file : {std::string(VersionList::CompressedFileName), GameFile})
+            server.On(Line + "/" + file, {.status = status, .body = std::string(1 << 16, 'x'), .endless = true});
+        LaunchConsented();
+        ASSERT_TRUE(Shows("longer than"));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("longer than 4194304 bytes")));
+        Quit();
+        server.ServeFolder(Line, published);
+        LaunchConsented();
+        ASSERT_TRUE(Shows("下载 Download"));
+        for (const std::string& file : {std::string(VersionList::CompressedFileName), GameFile})
+            server.On(Line + "/" + file, {.status = status, .body = std::string(1 << 16, 'x'), .endless = true});
+        host::GameEntry::Resource()->updateRetryCount = 1;
+        Accept();
+        ASSERT_TRUE(Logs("game 1"));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
+        Quit();
+        fs::remove_all(environment.dataFolder);
+        server.ServeFolder(Line, published);
+    }
+    EXPECT_LT(server.EndlessBytesSent(), std::size_t{4} * 32 << 20);
+}
+
 TEST_F(Update, AFileWhoseShaIsNotTheListsIsNotKept) {
     VersionList list = VersionList::Parse(ReadFile(published + "/" + VersionList::FileName));
     std::ranges::find(list.resources, "encodeLua/lua/Game", &ResourceEntry::name)->sha256 = Sha256("another");
