@@ -381,11 +381,14 @@ TEST_F(Update, AListThatTheMakerDidNotSignIsRefusedBeforeItIsStored) {
 }
 
 TEST_F(Update, ASignedListIsTakenOnlyAlongTheWayItBeganAndOnlyForward) {
+    // By way of another hop on this machine, too
     server.On(Line + "/" + VersionList::CompressedFileName,
-              {.status = 302, .headers = {{"Location", "http://content.invalid/list"}}});
+              {.status = 302, .headers = {{"Location", server.Url("/hop")}}});
+    server.On("/hop", {.status = 302, .headers = {{"Location", "http://content.invalid/list"}}});
     LaunchConsented();
     ASSERT_TRUE(Shows("A redirect that leaves HTTPS is not followed: http://content.invalid/list"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("A redirect")));
+    EXPECT_THAT(server.TakeRequests(), testing::Contains(testing::Field(&HttpRequest::path, "/hop")));
     server.On(Line + "/" + VersionList::CompressedFileName,
               {.status = 302,
                .headers = {{"Location", server.Url(std::string("/moved/") + VersionList::CompressedFileName)}}});
