@@ -241,6 +241,21 @@ TEST_F(Update, AfterAFailedUpdateTheGameGoesOnWithThePackagedCopyOfWhatNoListVou
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
 }
 
+TEST_F(Update, AStartUpBundleInTheDataFolderThatCannotBeReadGivesWayToThePackagedOne) {
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Quit();
+    const std::string updater = Persistent("encodeLua/lua/Update.dat");
+    fs::remove(updater);
+    fs::create_symlink("/proc/self/mem", updater);  // a file that fails every read
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("Update.dat in the data folder is not the one")));
+    Accept();  // the updater again
+    EXPECT_TRUE(Logs("game 2"));
+}
+
 TEST_F(Update, GoingBackToThePackageDeletesTheDownloads) {
     LaunchConsented();
     Accept();

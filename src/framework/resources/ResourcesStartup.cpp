@@ -83,18 +83,18 @@ Routine Resources::LoadStartupBundle(std::string url, std::string name, int hash
     for (int attempts = 0; attempts < limit && !Loaded().contains(name);) {
         ++tries;
         WebResponse response = co_await Fetch(WebRequest(url, TimeoutSeconds));
+        if (!sha256.empty() && (!response.Succeeded() || Sha256(response.body) != sha256)) {
+            SayPackagedCopyIsUsed(PathOfAddress(url).value_or(url));
+            url = std::exchange(fallback, {});
+            sha256.clear();
+            continue;
+        }
         if (!response.Succeeded()) {
             WriteWarning("下载失败[{0}/{1}]：{2}，错误：{3}", ++attempts, limit, url, response.error);
             if (attempts < limit) {
                 WriteInfo("等待 {0} 秒后重试...", RetryDelay);
                 co_await RealSeconds(RetryDelay);
             }
-            continue;
-        }
-        if (!sha256.empty() && Sha256(response.body) != sha256) {
-            SayPackagedCopyIsUsed(PathOfAddress(url).value_or(url));
-            url = std::exchange(fallback, {});
-            sha256.clear();
             continue;
         }
         // Bytes that arrived whole but are no bundle stay so: trying them again would not help.
