@@ -241,18 +241,22 @@ TEST_F(Update, AfterAFailedUpdateTheGameGoesOnWithThePackagedCopyOfWhatNoListVou
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
 }
 
-TEST_F(Update, AStartUpBundleInTheDataFolderThatCannotBeReadGivesWayToThePackagedOne) {
+TEST_F(Update, AFileInTheDataFolderThatCannotBeReadGivesWayToThePackagedOne) {
     LaunchConsented();
     Accept();
     ASSERT_TRUE(Logs("game 2"));
     Quit();
-    const std::string updater = Persistent("encodeLua/lua/Update.dat");
-    fs::remove(updater);
-    fs::create_symlink("/proc/self/mem", updater);  // a file that fails every read
+    for (const char* name : {"encodeLua/lua/Update.dat", "Package/Extra.dat"}) {
+        fs::remove(Persistent(name));
+        fs::create_symlink("/proc/self/mem", Persistent(name));  // a file that fails every read
+    }
     LaunchConsented();
     ASSERT_TRUE(Logs("updater 1"));
-    EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("Update.dat in the data folder is not the one")));
-    Accept();  // the updater again
+    ASSERT_TRUE(Shows("下载 Download"));
+    ExpectExtra("extra 1");
+    EXPECT_THAT(TakeWarnings(), testing::IsSupersetOf({HasSubstr("Update.dat in the data folder is not the one"),
+                                                       HasSubstr("Extra.dat in the data folder is not the one")}));
+    Accept();  // the updater and the extra again
     EXPECT_TRUE(Logs("game 2"));
 }
 

@@ -129,11 +129,20 @@ Routine Resources::Open(std::string name) {
     std::optional<int> key = entry->scrambled ? std::optional(entry->hash) : std::nullopt;
     const std::string sha256 = entry->sha256;
     try {
-        std::string bytes = co_await LoadBytes(FileAddress(path));
+        std::optional<std::string> read;
+        try {
+            read = co_await LoadBytes(FileAddress(path));
+        } catch (const Error&) {
+            if (path == packaged)
+                throw;
+        }
         if (_open.contains(name))  // another load was quicker
             co_return;
-        if (path != packaged && (sha256.empty() || Sha256(bytes) != sha256)) {
-            // As for the start-up bundles: what no signed list vouches for gives way to the packaged copy, if any.
+        const bool arrived = read.has_value();
+        std::string bytes = std::move(read).value_or("");
+        if (path != packaged && (!arrived || sha256.empty() || Sha256(bytes) != sha256)) {
+            // As for the start-up bundles: what cannot be read, or no signed list vouches for, gives way to the
+            // packaged copy, if any.
             Catalog().ForgetDownload(name);
             const auto& package = Catalog().PackageList().resources;
             const auto original = std::ranges::find(package, name, &ResourceEntry::name);
