@@ -87,6 +87,7 @@ Routine Resources::LoadStartupBundle(std::string url, std::string name, int hash
             SayPackagedCopyIsUsed(PathOfAddress(url).value_or(url));
             url = std::exchange(fallback, {});
             sha256.clear();
+            --tries;  // the copy that gave way is no try of the one that is loaded
             continue;
         }
         if (!response.Succeeded()) {
