@@ -93,11 +93,13 @@ struct UpdatedFolder {
     std::vector<std::string> startUp;
 };
 
-/// What the start spends in finding its start-up bundles: the list that vouches for those in the data folder is read
-/// and verified, and each of them hashed; before, the copy in the data folder was taken for what it was.
+/// What the start spends in finding and reading its start-up bundles, all of them in the data folder: as before the
+/// signing (the copy there taken for what it was), with each copy hashed and then read, and with the list's SHA-256
+/// compared with the bytes as they are read. The stored list is read and verified in the last two.
 void FindingTheStartUpBundles(benchmark::State& state) {
+    enum Way { Unchecked, HashedThenRead, CheckedAsRead };
     static UpdatedFolder updated;
-    const bool checked = state.range(0) == 1;
+    const auto way = static_cast<Way>(state.range(0));
     Engine world;
     The<Logger>().printing = false;
     std::int64_t bytes = 0;
@@ -105,14 +107,25 @@ void FindingTheStartUpBundles(benchmark::State& state) {
         bytes += static_cast<std::int64_t>(std::filesystem::file_size(updated.folder / ("data/" + name)));
     for (auto _ : state) {
         ResourceCatalog catalog(updated.folder / "installed", updated.folder / "data",
-                                checked ? FromBase64(Release::PublicKey()) : "");
-        for (const std::string& name : updated.startUp)
-            benchmark::DoNotOptimize(checked ? catalog.TrustedCopy(name) : catalog.NewestCopy(name));
+                                way == Unchecked ? "" : FromBase64(Release::PublicKey()));
+        for (const std::string& name : updated.startUp) {
+            const std::string downloaded = updated.folder / ("data/" + name);
+            if (way == Unchecked) {
+                benchmark::DoNotOptimize(ReadFile(catalog.NewestCopy(name)));
+            } else if (way == HashedThenRead) {
+                if (!catalog.Vouches(name))
+                    state.SkipWithError("The list does not vouch for the bundle");
+                benchmark::DoNotOptimize(ReadFile(downloaded));
+            } else if (Sha256(ReadFile(downloaded)) != catalog.NamedSha256(name)) {
+                state.SkipWithError("The bundle is not the one that the list names");
+            }
+        }
     }
     state.counters = {{"bundles", static_cast<double>(updated.startUp.size())}, {"KiB", bytes / 1024.0}};
-    state.SetLabel(checked ? "verified and hashed" : "as before: taken unchecked");
+    const char* labels[] = {"as before: taken unchecked", "verified, hashed, then read", "verified, checked as read"};
+    state.SetLabel(labels[way]);
 }
-BENCHMARK(FindingTheStartUpBundles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindingTheStartUpBundles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 /// Of that, the stored list: read and parsed, as the version check did twice before and does once now, and verified.
 void ReadingTheStoredList(benchmark::State& state) {

@@ -106,6 +106,43 @@ TEST_F(Bundles, ASignedPackNamesEachFileWithItsShaAndTrustsItsKey) {
     EXPECT_FALSE(VersionList::Parse(R"({"version": 4, "resources": [{"name": "a", "length": 1, "hash": 2}]})")
                      .IsSignedBy(publicKey));
 
+    // What the signature covers is what the game reads: a change of spelling keeps it, any other change does not.
+    const std::string text = ReadFile(scratch / ("out/" + std::string(VersionList::FileName)));
+    const auto replaced = [&text](std::string_view from, std::string_view to) {
+        std::string changed = text;
+        return changed.replace(changed.find(from), from.size(), to);
+    };
+    const std::string sha = list.resources.at(0).sha256;
+    const std::pair<std::string, bool> alterations[] = {
+        {ToJson(ParseJson(text, "list"), 2), true},
+        {replaced(R"("scrambled":false,"group":"Base")", R"("group":"Base","scrambled":false)"), true},
+        {replaced(R"({"version":4,)", R"({"extra":1,"version":4,)"), false},
+        {replaced(R"("version":4,"resources":)", R"("resources":)"), false},
+        {replaced(sha, Sha256("another")), false},
+        {replaced(R"("version":4)", R"("version":5)"), false},
+        {replaced(R"("signature":")", R"("signature":"A)"), false},
+        {replaced(R"(,"signature":")" + list.signature + '"', ""), false},
+    };
+    for (const auto& [altered, verifies] : alterations) {
+        SCOPED_TRACE(altered);
+        std::optional<VersionList> parsed;
+        try {
+            parsed = VersionList::Parse(altered);
+        } catch (const Error&) {
+        }
+        EXPECT_EQ(parsed && parsed->IsSignedBy(publicKey), verifies);
+        if (parsed && verifies) {
+            EXPECT_EQ(parsed->Write(), text);
+        }
+    }
+    for (const char* twice : {R"("version":4,"version":5)", R"("version":5,"version":4)"}) {
+        const VersionList parsed = VersionList::Parse(replaced(R"("version":4)", twice));
+        EXPECT_EQ(parsed.IsSignedBy(publicKey), parsed.version == 4) << twice;
+    }
+    const std::string repeated =
+        replaced("}]", "}," + ToJson(ParseJson(text, "list")["resources"].AsList().front()) + "]");
+    EXPECT_THROW(VersionList::Parse(repeated), Error);
+
     RunProcess({"openssl", "genrsa", "-out", scratch / "rsa.pem", "2048"}, true);
     const ProcessResult refused = pack(scratch / "rsa.pem");
     EXPECT_EQ(refused.exitCode, 1);

@@ -209,6 +209,7 @@ TEST_F(Services, WebRequestsAndDownloadsAnswerTheScripts) {
     server.On("/silent", {.silent = true});
     server.On("/cut", {.body = "broken", .cutAfter = 2});
     server.On("/file", {.body = "whole"});
+    server.On("/lost", {.status = 404, .body = std::string(1 << 16, 'x'), .endless = true});
     Begin();
     Lua("base = '" + server.Url() + "'; W = GameEntry.WebRequest; file = Engine.persistentFolder .. '/new/file'");
     Lua("n = 0; for i = 1, 9 do W:Post(base .. '/echo', '{}', function(ok, text) n = n + 1; print(n, ok, text) end) "
@@ -223,6 +224,9 @@ TEST_F(Services, WebRequestsAndDownloadsAnswerTheScripts) {
     EXPECT_EQ(
         Lua("return #CLuaFunction.GetAllFiles(CLuaFunction.GetDirectoryName(file)), CLuaFunction.ReadByteFile(file)"),
         "1 whole");
+    Lua("GameEntry.Download:Add(base .. '/lost', file, function(ok, text) print('lost', ok, text) end)");
+    EXPECT_TRUE(Logs("lost\tfalse\tThe answer is longer than 4194304 bytes"));
+    EXPECT_LT(server.EndlessBytesSent(), std::size_t{32} << 20);
 }
 
 TEST_F(Services, AllSlotsAreFilledAndTheStoresKeepThings) {

@@ -224,6 +224,42 @@ TEST_F(Update, AKillInAnyFrameLeavesAFolderFromWhichTheUpdateFinishes) {
     }
 }
 
+TEST_F(Update, AfterAFailedUpdateTheGameGoesOnWithThePackagedCopyOfWhatNoListVouchesFor) {
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Numbered(3).Publish(published, 3);
+    server.On(Line + "/Package/Extra.dat", {.status = 503});
+    LaunchConsented();
+    ASSERT_TRUE(Shows("下载 Download"));
+    host::GameEntry::Resource()->updateRetryCount = 1;
+    host::WXPlayerPrefs::SetString("logWarnOpenStatu", "1");
+    Accept();
+    ASSERT_TRUE(Logs("game 3"));
+    ExpectExtra("extra 1");  // the download of release 2 is named by no list that the game now holds
+    EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("Extra.dat in the data folder is not the one")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
+}
+
+TEST_F(Update, AFileInTheDataFolderThatCannotBeReadGivesWayToThePackagedOne) {
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Quit();
+    for (const char* name : {"encodeLua/lua/Update.dat", "Package/Extra.dat"}) {
+        fs::remove(Persistent(name));
+        fs::create_symlink("/proc/self/mem", Persistent(name));  // a file that fails every read
+    }
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    ASSERT_TRUE(Shows("下载 Download"));
+    ExpectExtra("extra 1");
+    EXPECT_THAT(TakeWarnings(), testing::IsSupersetOf({HasSubstr("Update.dat in the data folder is not the one"),
+                                                       HasSubstr("Extra.dat in the data folder is not the one")}));
+    Accept();  // the updater and the extra again
+    EXPECT_TRUE(Logs("game 2"));
+}
+
 TEST_F(Update, GoingBackToThePackageDeletesTheDownloads) {
     LaunchConsented();
     Accept();
@@ -364,11 +400,14 @@ TEST_F(Update, AListThatTheMakerDidNotSignIsRefusedBeforeItIsStored) {
 }
 
 TEST_F(Update, ASignedListIsTakenOnlyAlongTheWayItBeganAndOnlyForward) {
+    // By way of another hop on this machine, too
     server.On(Line + "/" + VersionList::CompressedFileName,
-              {.status = 302, .headers = {{"Location", "http://content.invalid/list"}}});
+              {.status = 302, .headers = {{"Location", server.Url("/hop")}}});
+    server.On("/hop", {.status = 302, .headers = {{"Location", "http://content.invalid/list"}}});
     LaunchConsented();
     ASSERT_TRUE(Shows("A redirect that leaves HTTPS is not followed: http://content.invalid/list"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("A redirect")));
+    EXPECT_THAT(server.TakeRequests(), testing::Contains(testing::Field(&HttpRequest::path, "/hop")));
     server.On(Line + "/" + VersionList::CompressedFileName,
               {.status = 302,
                .headers = {{"Location", server.Url(std::string("/moved/") + VersionList::CompressedFileName)}}});
@@ -386,6 +425,31 @@ TEST_F(Update, ASignedListIsTakenOnlyAlongTheWayItBeganAndOnlyForward) {
     LaunchConsented();
     ASSERT_TRUE(Logs("game 2"));
     EXPECT_THAT(Downloaded(), IsEmpty());
+}
+
+TEST_F(Update, AnEndlessErrorPageOrRedirectIsCutShort) {
+    for (const int status : {404, 302}) {
+        SCOPED_TRACE(status);
+        for (const std::string& file : {std::string(VersionList::CompressedFileName), GameFile})
+            server.On(Line + "/" + file, {.status = status, .body = std::string(1 << 16, 'x'), .endless = true});
+        LaunchConsented();
+        ASSERT_TRUE(Shows("longer than"));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("longer than 4194304 bytes")));
+        Quit();
+        server.ServeFolder(Line, published);
+        LaunchConsented();
+        ASSERT_TRUE(Shows("下载 Download"));
+        for (const std::string& file : {std::string(VersionList::CompressedFileName), GameFile})
+            server.On(Line + "/" + file, {.status = status, .body = std::string(1 << 16, 'x'), .endless = true});
+        host::GameEntry::Resource()->updateRetryCount = 1;
+        Accept();
+        ASSERT_TRUE(Logs("game 1"));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
+        Quit();
+        fs::remove_all(environment.dataFolder);
+        server.ServeFolder(Line, published);
+    }
+    EXPECT_LT(server.EndlessBytesSent(), std::size_t{4} * 32 << 20);
 }
 
 TEST_F(Update, AFileWhoseShaIsNotTheListsIsNotKept) {
@@ -429,10 +493,9 @@ TEST_F(Update, WhatIsPutIntoTheDataFolderIsNotRun) {
     Accept();  // the updater again, which the record no longer vouches for
     ASSERT_TRUE(Logs("game 2"));
     EXPECT_THAT(Downloaded(), ElementsAre("Update"));
-    Lua("GameEntry.Resource:LoadAsset('extra.txt', nil, function(error) print('refused', error) end)");
-    EXPECT_TRUE(Logs("refused"));
-    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("not the one that the signed version list names")));
-    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Update.dat in the data folder is not the one")));
+    ExpectExtra("extra 1");  // the packaged copy
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Update.dat in the data folder is not the one"),
+                                            HasSubstr("Extra.dat in the data folder is not the one")));
     for (const std::string& line : TakeLog())
         EXPECT_THAT(line, testing::Not(HasSubstr("planted")));
 }

@@ -201,27 +201,21 @@ std::string ResourceCatalog::NewestCopy(const std::string& fileName) const {
     return FileExists(downloaded) ? downloaded : _readOnly + "/" + fileName;
 }
 
-std::string ResourceCatalog::TrustedCopy(const std::string& fileName) const {
-    if (Vouches(fileName))
-        return _readWrite + "/" + fileName;
-    if (FileExists(_readWrite + "/" + fileName))
-        LogWarning(
-            "{} in the data folder is not the one that the signed version list names, so the packaged copy is "
-            "used",
-            fileName);
-    return _readOnly + "/" + fileName;
+std::string ResourceCatalog::NamedSha256(const std::string& fileName) const {
+    const std::optional<VersionList> stored = StoredList();
+    if (!stored)
+        return {};
+    const auto named = std::ranges::find(stored->resources, fileName, &ResourceEntry::FileName);
+    return named == stored->resources.end() ? "" : named->sha256;
 }
 
 bool ResourceCatalog::Vouches(const std::string& fileName) const {
     const std::string path = _readWrite + "/" + fileName;
     if (!FileExists(path))
         return false;
-    const std::optional<VersionList> stored = StoredList();
-    if (!stored)
-        return false;
-    const auto named = std::ranges::find(stored->resources, fileName, &ResourceEntry::FileName);
+    const std::string sha256 = NamedSha256(fileName);
     try {
-        return named != stored->resources.end() && !named->sha256.empty() && Sha256OfFile(path) == named->sha256;
+        return !sha256.empty() && Sha256OfFile(path) == sha256;
     } catch (const Error&) {
         return false;
     }

@@ -65,10 +65,10 @@ public:
     std::string PathOf(const ResourceEntry& entry) const;
     /// The read-write copy of a file when there is one, otherwise the read-only one.
     std::string NewestCopy(const std::string& fileName) const;
-    /// The read-write copy of a file when the stored list names it with the SHA-256 that it has, otherwise the
-    /// read-only one. For small files: it hashes the copy each time.
-    std::string TrustedCopy(const std::string& fileName) const;
-    /// Whether the read-write copy of a file is the one that the stored list names.
+    /// The SHA-256 that the stored list names for a file; empty when it names none.
+    std::string NamedSha256(const std::string& fileName) const;
+    /// Whether the read-write copy of a file is the one that the stored list names. It hashes the copy each time; a
+    /// reader that checks the bytes that it has read has no need of it.
     bool Vouches(const std::string& fileName) const;
     std::string DownloadPath(const ResourceEntry& entry) const { return _readWrite + "/" + entry.FileName(); }
 

@@ -146,6 +146,9 @@ private:
     void BeginInit(const Outcome& callback);
     engine::Routine ReadVersionedList(bool hashNames, Outcome callback);
     engine::Routine ReadPackageList(std::string address, bool hashNames, Outcome callback);
+    /// With a `sha256`, bytes that do not have it give way to those at `fallback`.
+    engine::Routine LoadStartupBundle(std::string url, std::string name, int hashCode, std::string sha256,
+                                      std::string fallback);
     engine::Task<std::string> LoadBytes(std::string address);
 
     std::string RemoteAddress(const std::string& fileName, int hash) const;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/crypto/Crypto.h"
@@ -121,16 +123,41 @@ Routine Resources::Open(std::string name) {
     const ResourceEntry* entry = Catalog().Find(name);
     if (!entry)
         co_return;
-    const std::string path = Catalog().PathOf(*entry);
-    const std::optional<int> key = entry->scrambled ? std::optional(entry->hash) : std::nullopt;
-    const bool downloaded = !path.starts_with(ReadOnlyFolder() + "/");
+    std::string path = Catalog().PathOf(*entry);
+    const std::string fileName = entry->FileName();
+    const std::string packaged = ReadOnlyFolder() + "/" + fileName;
+    std::optional<int> key = entry->scrambled ? std::optional(entry->hash) : std::nullopt;
     const std::string sha256 = entry->sha256;
     try {
-        std::string bytes = co_await LoadBytes(FileAddress(path));
+        std::optional<std::string> read;
+        try {
+            read = co_await LoadBytes(FileAddress(path));
+        } catch (const Error&) {
+            if (path == packaged)
+                throw;
+        }
         if (_open.contains(name))  // another load was quicker
             co_return;
-        if (downloaded && (sha256.empty() || Sha256(bytes) != sha256))
-            throw Error("The file is not the one that the signed version list names");
+        const bool arrived = read.has_value();
+        std::string bytes = std::move(read).value_or("");
+        if (path != packaged && (!arrived || sha256.empty() || Sha256(bytes) != sha256)) {
+            // As for the start-up bundles: what cannot be read, or no signed list vouches for, gives way to the
+            // packaged copy, if any.
+            Catalog().ForgetDownload(name);
+            const auto& package = Catalog().PackageList().resources;
+            const auto original = std::ranges::find(package, name, &ResourceEntry::name);
+            if (original == package.end() || !FileExists(packaged))
+                throw Error("The file is not the one that the signed version list names");
+            LogWarning(
+                "{} in the data folder is not the one that the signed version list names, so the packaged "
+                "copy is used",
+                fileName);
+            key = original->scrambled ? std::optional(original->hash) : std::nullopt;
+            path = packaged;
+            bytes = co_await LoadBytes(FileAddress(path));
+            if (_open.contains(name))
+                co_return;
+        }
         if (key)
             Encryption::GetQuickSelfXorBytes(bytes, Encryption::KeyOf(*key));
         const std::shared_ptr<Bundle> bundle = Bundle::FromMemory(std::move(bytes));

@@ -1,4 +1,7 @@
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "framework/formats/Encryption.h"
@@ -30,6 +33,11 @@ std::shared_ptr<Bundle> TryOpen(std::string bytes, const std::string& url) {
     }
 }
 
+void SayPackagedCopyIsUsed(const std::string& fileName) {
+    LogWarning("{} in the data folder is not the one that the signed version list names, so the packaged copy is used",
+               fileName);
+}
+
 }  // namespace
 
 void Resources::InitUpdateResource(InitUpdateResourceComplete callback, ValueMap bundles) {
@@ -50,18 +58,38 @@ void Resources::LoadReasource() {
         const std::optional<int> number = pieces.size() > 1 ? ParseNumber<int>(pieces[1]) : std::nullopt;
         if (!number)
             throw Error("\"{}\" is not a path, \"_\" and a number", value);
-        const std::string path = Catalog().TrustedCopy(std::string(pieces[0]) + ".dat");
-        StartRoutine(LoadWebBundlerData(FileAddress(path), name, *number));
+        // A copy in the data folder counts only with the SHA-256 that the signed list names, which the bytes that
+        // are read have to match: a check of the file before would leave time to swap it.
+        const std::string fileName = std::string(pieces[0]) + ".dat";
+        const std::string packaged = FileAddress(ReadOnlyFolder() + "/" + fileName);
+        const std::string downloaded = ReadWriteFolder() + "/" + fileName;
+        const std::string sha256 = FileExists(downloaded) ? Catalog().NamedSha256(fileName) : "";
+        if (FileExists(downloaded) && sha256.empty())
+            SayPackagedCopyIsUsed(fileName);
+        StartRoutine(sha256.empty() ? LoadWebBundlerData(packaged, name, *number)
+                                    : LoadStartupBundle(FileAddress(downloaded), name, *number, sha256, packaged));
     }
 }
 
 Routine Resources::LoadWebBundlerData(std::string url, std::string name, int hashCode) {
+    return LoadStartupBundle(std::move(url), std::move(name), hashCode, {}, {});
+}
+
+Routine Resources::LoadStartupBundle(std::string url, std::string name, int hashCode, std::string sha256,
+                                     std::string fallback) {
     const Ref<Resources> self = this;  // the caller may run this on another object
     const int limit = updateRetryCount;
     int tries = 0;
     for (int attempts = 0; attempts < limit && !Loaded().contains(name);) {
         ++tries;
         WebResponse response = co_await Fetch(WebRequest(url, TimeoutSeconds));
+        if (!sha256.empty() && (!response.Succeeded() || Sha256(response.body) != sha256)) {
+            SayPackagedCopyIsUsed(PathOfAddress(url).value_or(url));
+            url = std::exchange(fallback, {});
+            sha256.clear();
+            --tries;  // the copy that gave way is no try of the one that is loaded
+            continue;
+        }
         if (!response.Succeeded()) {
             WriteWarning("下载失败[{0}/{1}]：{2}，错误：{3}", ++attempts, limit, url, response.error);
             if (attempts < limit) {

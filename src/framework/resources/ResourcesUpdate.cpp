@@ -21,6 +21,8 @@ Routine FetchTrusted(WebRequest request) {
     if (!IsTamperProof(request.url))
         throw Error("Updates are taken only over HTTPS");
     request.followRedirects = false;
+    // The content goes to `onData`: what is kept is a redirect's or an error's page, which a server could make endless.
+    request.longestAnswer = WebRequest::LongestForScripts;
     for (int hop = 0;; ++hop) {
         const WebResponse response = co_await Fetch(request);
         if (!response.Succeeded())

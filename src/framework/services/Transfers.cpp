@@ -3,7 +3,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/Files.h"
 #include "engine/core/Promise.h"
+#include "engine/core/Threads.h"
 #include "engine/net/Web.h"
 #include "engine/scene/TypeBuilder.h"
 #include "framework/services/Core.h"
@@ -92,10 +97,26 @@ Routine Downloads::Run(std::string url, std::string path, TransferCallback callb
     WebRequest request(std::move(url));
     request.stallTimeout = timeout;
     request.downloadPath = partial;
+    request.longestAnswer = WebRequest::LongestForScripts;  // what stays in memory: an error's page, never the file
     request.onProgress = std::move(progress);
     const WebResponse response = co_await Fetch(std::move(request));
-    if (response.Succeeded())
+    if (response.Succeeded()) {
+        // On the disk before it takes its place, and its place too, so that a power cut leaves it whole or not there.
+        const Promise<> written = RunInBackground([partial] {
+            const int file = open(partial.c_str(), O_RDONLY | O_CLOEXEC);
+            if (file >= 0) {
+                fdatasync(file);
+                close(file);
+            }
+        });
+        co_await written;
         std::filesystem::rename(partial, path, error);
+        if (!error) {
+            const Promise<> settled =
+                RunInBackground([folder = std::filesystem::path(path).parent_path().string()] { SyncFolder(folder); });
+            co_await settled;
+        }
+    }
     if (callback)
         callback(response.Succeeded() && !error, !response.Succeeded() ? response.error
                                                  : error               ? error.message()
