@@ -17,10 +17,15 @@ public:
 
     Gpu();
 
-    /// Whether drawing the list again is sure to give the same pixels. Materials do not tell when they change.
+    /// Whether drawing the state's triangles again is sure to give the same pixels. Materials do not tell when they
+    /// change.
+    static bool HasSeen(const DrawList::State& state);
     static bool HasSeenAllOf(const DrawList& list);
-    /// The screen's passes go into `screen`, or into the window when that is null.
-    void Draw(const DrawList& list, const RenderTexture* screen);
+    /// The screen's passes go into `screen`. With `area`, in the screen's pixels, only those are drawn again, and the
+    /// rest keeps what it showed.
+    void Draw(const DrawList& list, const RenderTexture& screen, const std::optional<Rect>& area = std::nullopt);
+    /// Draws the screen's passes into the window: with `area`, only those pixels, where the window keeps the rest.
+    void DrawToWindow(const DrawList& list, const std::optional<Rect>& area);
     /// Only the passes that have a target.
     void DrawTextures(const DrawList& list);
     /// Fills the texture's pixels with what has been drawn into it.
@@ -31,8 +36,12 @@ private:
     void BindData(const Texture* texture);
     void Upload(const Texture& texture, int levels);
     unsigned FramebufferOf(const RenderTexture* texture);
+    void DrawScreen(const DrawList& list, unsigned output, const std::optional<Rect>& area);
     /// `scale` takes the pass's pixels to the framebuffer's.
     void DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale);
+    /// Keeps drawing within the clip, scaled to the framebuffer's pixels, and within `_area`.
+    void Cut(const std::optional<Rect>& clip, Vec2 scale);
+    void Clear(Color color);
 
     /// Textures may outlive the context; this tells them whether theirs still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -40,6 +49,7 @@ private:
     Texture _white{1, 1, Color32()};
     Texture _zero{1, 1};
     std::unique_ptr<RenderTexture> _scaled;
+    std::optional<Rect> _area;  ///< the pixels that the screen's passes may change
     std::vector<Color32> _strip;
 };
 

@@ -92,7 +92,15 @@ Window::Window() {
     const Vec2i size = FitToDesktop(The<Screen>().Size(), 0);
     _window = SDL_CreateWindow("Quillaban", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // One buffer keeps what it shows, so that a frame draws only what has changed; with two, what the back buffer holds
+    // after a swap is undefined, and there is no way to ask a software driver what it holds.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 0);
     _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    _singleBuffered = _context != nullptr;
+    if (!_context) {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    }
     if (!_context)
         FailToOpen();
     SDL_GL_SetSwapInterval(1);

@@ -21,6 +21,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    bool KeepsPixels() const override { return _singleBuffered; }
+
     void PumpEvents();
     /// Draws the frame and shows it, unless the window is minimised or shows the same already.
     void Present();
@@ -37,6 +39,7 @@ private:
     void* _context = nullptr;
     Vec2 _reportedSize;
     bool _damaged = true;  ///< the desktop may have lost what the window showed
+    bool _singleBuffered = false;
     /// The system's ids of the fingers that are down; a finger's place here is its number.
     std::vector<std::optional<std::int64_t>> _fingers;
 };
