@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
         if (!size.empty())
             ReadSize(size, environment);
 
-        const std::jthread driver = environment.headless ? std::jthread() : GlContext::LoadDriverAhead();
+        std::jthread driver = environment.headless ? std::jthread() : GlContext::LoadDriverAhead();
         app::Application application(std::move(environment));
-        RunMainLoop(frames, screenshot);
+        RunMainLoop(frames, screenshot, std::move(driver));
         return 0;
     } catch (const CLI::Success& help) {
         return flags.exit(help);

@@ -70,10 +70,12 @@ private:
 
 }  // namespace
 
-void RunMainLoop(long long frames, const std::string& screenshotPath) {
+void RunMainLoop(long long frames, const std::string& screenshotPath, std::jthread driverLoading) {
     Engine& engine = Engine::Current();
     const QuitSignals signals;
     std::shared_ptr<Window> window;
+    if (driverLoading.joinable())
+        driverLoading.join();
     if (!The<Environment>().headless) {
         window = std::make_shared<Window>();
         engine.Provide<GlContext>(window);

@@ -15,7 +15,8 @@ namespace engine {
 /// The desktop's window. It shows the `Screen`, and hands what the player does to `Input` and the engine.
 class Window final : public GlContext {
 public:
-    /// As large as the screen, or smaller if the desktop is. Throws when there is no display.
+    /// As large as the screen, or smaller if the desktop is. Throws when there is no display. It may change the
+    /// environment, so no other thread may be reading it meanwhile.
     Window();
     ~Window() override;
     Window(const Window&) = delete;
