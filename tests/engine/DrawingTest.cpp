@@ -223,6 +223,12 @@ TEST_F(Drawing, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
              sliding->Owner().SetAnchoredPosition({7.3f * static_cast<float>(i), 3});
          }},
         {"one gone", [&](int i) { fading->Owner().SetActive(i % 2 == 0); }},
+        {"two far apart",
+         [&](int i) {
+             turning->Owner().SetLocalEuler({0, 0, -9.1f * static_cast<float>(i)});
+             noise->SetPixel(i, i, Color32(0, 0, 255));
+         }},
+        {"one raised", [&](int i) { turning->Owner().SetSiblingIndex(i % 2 == 0 ? 1 : 6); }},
     };
     RenderTexture picture(200, 200, 16);
     for (const auto& [change, make] : cases) {
@@ -234,11 +240,15 @@ TEST_F(Drawing, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
             make(i);
             Step();
             const DrawList now = The<Renderer>().Record();
-            const std::optional<Rect> area = ChangedArea().Between(before, now, {200, 200}, &Gpu::HasSeen);
-            ASSERT_TRUE(area);
-            EXPECT_EQ(area->width <= 0, change == "nothing");
-            EXPECT_LT(area->width * area->height, 200 * 200 / 4) << "only a small part is drawn again";
-            The<Gpu>().Draw(now, picture, area);
+            ChangedArea changes;
+            const std::optional<std::span<const Rect>> parts = changes.Between(before, now, {200, 200}, &Gpu::HasSeen);
+            ASSERT_TRUE(parts);
+            EXPECT_EQ(parts->empty(), change == "nothing");
+            float drawn = 0;
+            for (const Rect& part : *parts)
+                drawn += part.width * part.height;
+            EXPECT_LT(drawn, 200 * 200 / 4) << "only a small part is drawn again";
+            The<Gpu>().Draw(now, picture, parts);
             The<Gpu>().Read(picture, Gpu::Alpha::Opaque);
             const std::shared_ptr<Texture> whole = The<Renderer>().Capture();
             ASSERT_TRUE(std::ranges::equal(picture.Pixels(), whole->Pixels())) << "frame " << i;

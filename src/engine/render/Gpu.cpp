@@ -224,16 +224,16 @@ void Gpu::DrawTextures(const DrawList& list) {
     }
 }
 
-void Gpu::DrawToWindow(const DrawList& list, const std::optional<Rect>& area) {
-    DrawScreen(list, 0, area);
+void Gpu::DrawToWindow(const DrawList& list, const std::optional<std::span<const Rect>>& parts) {
+    DrawScreen(list, 0, parts);
     glFlush();  // a window with one buffer shows what has been drawn when it is flushed
 }
 
-void Gpu::Draw(const DrawList& list, const RenderTexture& screen, const std::optional<Rect>& area) {
-    DrawScreen(list, FramebufferOf(&screen), area);
+void Gpu::Draw(const DrawList& list, const RenderTexture& screen, const std::optional<std::span<const Rect>>& parts) {
+    DrawScreen(list, FramebufferOf(&screen), parts);
 }
 
-void Gpu::DrawScreen(const DrawList& list, unsigned output, const std::optional<Rect>& area) {
+void Gpu::DrawScreen(const DrawList& list, unsigned output, const std::optional<std::span<const Rect>>& parts) {
     DrawTextures(list);
 
     const auto seenByCamera = [](const DrawList::Pass& pass) { return !pass.target && !pass.overlay; };
@@ -245,20 +245,23 @@ void Gpu::DrawScreen(const DrawList& list, unsigned output, const std::optional<
         _scaled = std::make_unique<RenderTexture>(scaled.x, scaled.y, 16);
 
     // A scaled picture is drawn again whole, and so is the screen that it covers.
-    _area = _scaled ? std::nullopt : area;
-    Select(_scaled ? FramebufferOf(_scaled.get()) : output, _scaled ? scaled : size);
-    Clear(Color::Black());
-    for (const DrawList::Pass& pass : list.Passes())
-        if (seenByCamera(pass))
-            DrawPass(list, pass, _scaled ? Vec2(scaled) / Vec2(size) : Vec2(1));
-    if (_scaled) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-        glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        Select(output, size);
+    const Rect whole = Rect::Between({}, Vec2(size));
+    for (const Rect& part : parts && !_scaled ? *parts : std::span(&whole, 1)) {
+        _area = parts && !_scaled ? std::optional(part) : std::nullopt;
+        Select(_scaled ? FramebufferOf(_scaled.get()) : output, _scaled ? scaled : size);
+        Clear(Color::Black());
+        for (const DrawList::Pass& pass : list.Passes())
+            if (seenByCamera(pass))
+                DrawPass(list, pass, _scaled ? Vec2(scaled) / Vec2(size) : Vec2(1));
+        if (_scaled) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+            glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            Select(output, size);
+        }
+        for (const DrawList::Pass& pass : list.Passes())
+            if (pass.overlay)
+                DrawPass(list, pass, Vec2(1));
     }
-    for (const DrawList::Pass& pass : list.Passes())
-        if (pass.overlay)
-            DrawPass(list, pass, Vec2(1));
     _area.reset();
     glDisable(GL_SCISSOR_TEST);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -21,11 +23,12 @@ public:
     /// change.
     static bool HasSeen(const DrawList::State& state);
     static bool HasSeenAllOf(const DrawList& list);
-    /// The screen's passes go into `screen`. With `area`, in the screen's pixels, only those are drawn again, and the
+    /// The screen's passes go into `screen`. With `parts`, in the screen's pixels, only those are drawn again, and the
     /// rest keeps what it showed.
-    void Draw(const DrawList& list, const RenderTexture& screen, const std::optional<Rect>& area = std::nullopt);
-    /// Draws the screen's passes into the window: with `area`, only those pixels, where the window keeps the rest.
-    void DrawToWindow(const DrawList& list, const std::optional<Rect>& area);
+    void Draw(const DrawList& list, const RenderTexture& screen,
+              const std::optional<std::span<const Rect>>& parts = std::nullopt);
+    /// Draws the screen's passes into the window: with `parts`, only those, where the window keeps the rest.
+    void DrawToWindow(const DrawList& list, const std::optional<std::span<const Rect>>& parts);
     /// Only the passes that have a target.
     void DrawTextures(const DrawList& list);
     /// Fills the texture's pixels with what has been drawn into it.
@@ -36,7 +39,7 @@ private:
     void BindData(const Texture* texture);
     void Upload(const Texture& texture, int levels);
     unsigned FramebufferOf(const RenderTexture* texture);
-    void DrawScreen(const DrawList& list, unsigned output, const std::optional<Rect>& area);
+    void DrawScreen(const DrawList& list, unsigned output, const std::optional<std::span<const Rect>>& parts);
     /// `scale` takes the pass's pixels to the framebuffer's.
     void DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale);
     /// Keeps drawing within the clip, scaled to the framebuffer's pixels, and within `_area`.

@@ -41,14 +41,14 @@ void Renderer::RecordPass(const Camera* camera, const DrawList::Pass& pass) {
 bool Renderer::DrawToWindow(bool damaged) {
     Record();
     const float scale = The<Screen>().RenderScale();
-    std::optional<Rect> area = !damaged && scale == _shownScale
-                                   ? _changes.Between(_shown, _list, The<Screen>().Size(), &Gpu::HasSeen)
-                                   : std::nullopt;
-    if (area && area->width <= 0)
+    std::optional<std::span<const Rect>> parts =
+        !damaged && scale == _shownScale ? _changes.Between(_shown, _list, The<Screen>().Size(), &Gpu::HasSeen)
+                                         : std::nullopt;
+    if (parts && parts->empty())
         return false;
     if (!The<GlContext>().KeepsPixels())
-        area.reset();
-    The<Gpu>().DrawToWindow(_list, area);
+        parts.reset();
+    The<Gpu>().DrawToWindow(_list, parts);
     std::swap(_list, _shown);
     _shownScale = scale;
     return true;
