@@ -9,6 +9,7 @@
 #include "engine/core/Strings.h"
 #include "engine/render/GlContext.h"
 #include "engine/window/MainLoop.h"
+#include "engine/window/Window.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
         if (!size.empty())
             ReadSize(size, environment);
 
+        if (!environment.headless)
+            Window::PrepareProcess();
         std::jthread driver = environment.headless ? std::jthread() : GlContext::LoadDriverAhead();
         app::Application application(std::move(environment));
         RunMainLoop(frames, screenshot, std::move(driver));

@@ -19,6 +19,9 @@ public:
 
     Gpu();
 
+    /// Lets go of what it made, for a context that is no longer current: the textures go to the next `Gpu`.
+    void Abandon() { _alive.reset(); }
+
     /// Whether drawing the state's triangles again is sure to give the same pixels. Materials do not tell when they
     /// change.
     static bool HasSeen(const DrawList::State& state);

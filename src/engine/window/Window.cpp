@@ -66,16 +66,20 @@ void PushKey(const SDL_KeyboardEvent& event) {
         The<Input>().PushKey(binding->key, down);
 }
 
-/// Where there is no session bus, libdbus, which SDL opens, forks to start one. A child forked from a process with
-/// other threads may wait for good on a lock that one of them held, and the window would wait for that child: a game
-/// needs no bus that it has to start itself. A bus that the system runs is found as before.
-void StartNoSessionBus() {
+}  // namespace
+
+// Where there is no session bus, libdbus, which SDL opens, forks to start one. A child forked from a process with
+// other threads may wait for good on a lock that one of them held, and the window would wait for that child: a game
+// needs no bus that it has to start itself. A bus that the system runs is found as before.
+void Window::PrepareProcess() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if ((address && *address) || (runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus")))
         return;
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
+
+namespace {
 
 [[noreturn]] void FailToOpen() {
     const std::string reason = SDL_GetError();
@@ -86,7 +90,7 @@ void StartNoSessionBus() {
 }  // namespace
 
 Window::Window() {
-    StartNoSessionBus();
+    PrepareProcess();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

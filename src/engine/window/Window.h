@@ -15,12 +15,16 @@ namespace engine {
 /// The desktop's window. It shows the `Screen`, and hands what the player does to `Input` and the engine.
 class Window final : public GlContext {
 public:
-    /// As large as the screen, or smaller if the desktop is. Throws when there is no display. It may change the
-    /// environment, so no other thread may be reading it meanwhile.
+    /// As large as the screen, or smaller if the desktop is. Throws when there is no display. Unless `PrepareProcess`
+    /// has been called, it changes the environment, which no other thread may read meanwhile.
     Window();
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    /// Readies the environment for the desktop's libraries, so that a window never waits for a child process. It
+    /// belongs before any other thread starts.
+    static void PrepareProcess();
 
     bool KeepsPixels() const override { return _singleBuffered; }
 
