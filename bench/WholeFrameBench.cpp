@@ -108,6 +108,17 @@ void MergeDrag(benchmark::State& state) {
 }
 BENCHMARK(MergeDrag)->Args({540, 1200})->Args({1080, 2400})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// Nothing moves but the tutorial's finger, which points at the pair to merge.
+void MergeBoardAtRest(benchmark::State& state) {
+    Stage stage(state);
+    The<Assets>().Load<Template>("templates/merge/Game")->Create(stage.canvas);
+    for (int i = 0; i < 60; ++i)
+        stage.Frame();
+    stage.Measure(state);
+    state.SetLabel("target: a tenth of the CPU that a whole frame costs");
+}
+BENCHMARK(MergeBoardAtRest)->Args({540, 1200})->Args({1080, 2400})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void FoodServing(benchmark::State& state) {
     Stage stage(state);
     const Ref<Node> view = The<Assets>().Load<Template>("templates/minigames/UIA10")->Create(stage.canvas);
