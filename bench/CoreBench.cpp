@@ -1,8 +1,12 @@
+#include <chrono>
+
 #include "Bench.h"
 #include "binding/Class.h"
+#include "binding/Module.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -109,5 +113,40 @@ void ThousandScriptCalls(benchmark::State& state, const char* object) {
 }
 BENCHMARK_CAPTURE(ThousandScriptCalls, bound, "bound");
 BENCHMARK_CAPTURE(ThousandScriptCalls, handWritten, "handWritten");
+
+/// `node.active` from a script, beside the best of five runs of the same loop over a trivial getter in LÖVE, when it
+/// is installed.
+void PropertyRead(benchmark::State& state) {
+    constexpr int Calls = 1'000'000;
+    const Engine world;
+    const auto lua = binding::LuaState::Create();
+    binding::BindEngine(*lua);
+    lua_State* L = lua->Raw();
+    binding::Push(L, Node::Create("n"));
+    lua_setglobal(L, "node");
+    const binding::LuaFunction loop(lua->DoString(fmt::format(
+        "return function() local active for _ = 1, {} do active = node.active end assert(active) end", Calls))[0]);
+    double best = INFINITY;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        loop.Call();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["ns"] = best / Calls * 1e9;
+    try {
+        support::ChildProcess love({"love", support::SourceFile("bench/yardsticks/getter"), std::to_string(Calls)});
+        std::string line;
+        while (!line.starts_with("ns "))
+            line = love.ReadLine();
+        const double yardstick = std::stod(line.substr(3));
+        state.counters["love_ns"] = yardstick;
+        state.counters["ratio"] = best / Calls * 1e9 / yardstick;
+    } catch (const std::exception& error) {
+        state.SetLabel(fmt::format("no yardstick: {}", error.what()));
+        return;
+    }
+    state.SetLabel("target: ratio 1, LÖVE's getter");
+}
+BENCHMARK(PropertyRead)->Iterations(5);
 
 }  // namespace

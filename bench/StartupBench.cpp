@@ -70,7 +70,7 @@ void StartToHomeScreen(benchmark::State& state) {
                           {"MiB", game.peakMiB},
                           {"bare_MiB", bare.peakMiB}};
     }
-    state.SetLabel("target: ratio 1.7, 130 MiB");
+    state.SetLabel("target: ratio 1.6, 130 MiB");
 }
 BENCHMARK(StartToHomeScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Strings.h"
 #include "engine/render/GlContext.h"
 #include "engine/window/MainLoop.h"
+#include "engine/window/Window.h"
 
 namespace {
 
@@ -63,9 +64,11 @@ int main(int argc, char** argv) {
         if (!size.empty())
             ReadSize(size, environment);
 
-        const std::jthread driver = environment.headless ? std::jthread() : GlContext::LoadDriverAhead();
+        if (!environment.headless)
+            Window::PrepareProcess();
+        std::jthread driver = environment.headless ? std::jthread() : GlContext::LoadDriverAhead();
         app::Application application(std::move(environment));
-        RunMainLoop(frames, screenshot);
+        RunMainLoop(frames, screenshot, std::move(driver));
         return 0;
     } catch (const CLI::Success& help) {
         return flags.exit(help);

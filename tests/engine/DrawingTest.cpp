@@ -1,6 +1,8 @@
 #include <set>
 
+#include "engine/render/ChangedArea.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -186,6 +188,85 @@ TEST_F(Drawing, SpritesAreSlicedFittedAndFilled) {
     image->Owner().SetSize({0, -5});
     Step();
     EXPECT_EQ(image->Mesh().Count(), 0);
+}
+
+TEST_F(Drawing, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
+    Square("ground", Color32(40, 90, 160))->Owner().SetSize({200, 200});
+    const Ref<Image> turning = Square("turning", Color32(255, 0, 0, 160));
+    turning->Owner().SetSize({30, 30});
+    const Ref<Image> fading = Square("fading", Color32(0, 255, 0, 120));
+    fading->Owner().SetAnchoredPosition({-40, 60});
+    fading->Owner().SetSize({40, 20});
+    const auto noise = std::make_shared<Texture>(8, 8);
+    const Ref<RawImage> raw = Node::CreateRect("raw", canvas->Owner())->Add<RawImage>();
+    raw->SetTexture(noise);
+    raw->Owner().SetAnchoredPosition({60, -60});
+    raw->Owner().SetSize({24, 24});
+    const Ref<RectClip> clip = Node::CreateRect("clip", canvas->Owner())->Add<RectClip>();
+    clip->Owner().SetAnchoredPosition({-60, -60});
+    clip->Owner().SetSize({40, 40});
+    const Ref<Image> sliding = Square("sliding", Color32(255, 255, 0, 200), clip->Owner());
+    sliding->Owner().SetSize({30, 30});
+    Square("cover", Color32(255, 255, 255, 90))->Owner().SetSize({60, 200});
+
+    const struct {
+        std::string_view change;
+        std::function<void(int)> make;
+    } cases[] = {
+        {"nothing", [](int) {}},
+        {"a turn",
+         [&](int i) {
+             turning->Owner().SetLocalEuler({0, 0, 13.7f * static_cast<float>(i)});
+         }},
+        {"a fade", [&](int i) { fading->SetColor(Color(0, 1, 0, 0.1f * static_cast<float>(i))); }},
+        {"pixels", [&](int i) { noise->SetPixel(i % 8, i / 8 % 8, Color32(255, 0, 255, 40 * i % 256)); }},
+        {"a clipped slide",
+         [&](int i) {
+             sliding->Owner().SetAnchoredPosition({7.3f * static_cast<float>(i), 3});
+         }},
+        {"one gone", [&](int i) { fading->Owner().SetActive(i % 2 == 0); }},
+        {"two far apart",
+         [&](int i) {
+             turning->Owner().SetLocalEuler({0, 0, -9.1f * static_cast<float>(i)});
+             noise->SetPixel(i, i, Color32(0, 0, 255));
+         }},
+        {"one raised", [&](int i) { turning->Owner().SetSiblingIndex(i % 2 == 0 ? 1 : 6); }},
+    };
+    RenderTexture picture(200, 200, 16);
+    for (const auto& [change, make] : cases) {
+        SCOPED_TRACE(change);
+        for (int i = 1; i <= 3; ++i) {
+            Step();
+            const DrawList before = The<Renderer>().Record();
+            The<Gpu>().Draw(before, picture);
+            make(i);
+            Step();
+            const DrawList now = The<Renderer>().Record();
+            ChangedArea changes;
+            const std::optional<std::span<const Rect>> parts = changes.Between(before, now, {200, 200}, &Gpu::HasSeen);
+            ASSERT_TRUE(parts);
+            EXPECT_EQ(parts->empty(), change == "nothing");
+            float drawn = 0;
+            for (const Rect& part : *parts)
+                drawn += part.width * part.height;
+            EXPECT_LT(drawn, 200 * 200 / 4) << "only a small part is drawn again";
+            The<Gpu>().Draw(now, picture, parts);
+            The<Gpu>().Read(picture, Gpu::Alpha::Opaque);
+            const std::shared_ptr<Texture> whole = The<Renderer>().Capture();
+            ASSERT_TRUE(std::ranges::equal(picture.Pixels(), whole->Pixels())) << "frame " << i;
+        }
+    }
+}
+
+TEST_F(Drawing, TheWholeFrameIsDrawnAgainWhenItsSetUpChanges) {
+    Square("image", Red);
+    Step();
+    const DrawList before = The<Renderer>().Record();
+    ChangedArea changes;
+    EXPECT_EQ(changes.Between(DrawList(), before, {200, 200}, &Gpu::HasSeen), std::nullopt);
+    The<Screen>().Resize(300, 200);
+    Step();
+    EXPECT_EQ(changes.Between(before, The<Renderer>().Record(), {300, 200}, &Gpu::HasSeen), std::nullopt);
 }
 
 TEST_F(Drawing, TransparentPixelsDoNotStainTheEdges) {

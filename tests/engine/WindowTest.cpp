@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Files.h"
 #include "engine/core/Time.h"
@@ -99,6 +100,27 @@ TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
     EXPECT_FALSE(renderer.DrawToWindow(false)) << "an unchanged frame is not drawn again";
     The<Assets>().Load<Texture>("disc.png")->SetPixel(0, 0, Gold);
     EXPECT_TRUE(renderer.DrawToWindow(false));
+}
+
+TEST_F(Gallery, AWindowStartsNoSessionBusWhereThereIsNone) {
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
+    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
+    // What would start a bus leaves a mark instead.
+    ReplaceFile(scratch / "bin/dbus-launch", fmt::format("#!/bin/sh\ntouch '{}'\n", scratch / "started"));
+    std::filesystem::permissions(scratch / "bin/dbus-launch", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (scratch / "bin" + ":" + path).c_str(), 1);
+    const ScopeExit restore([&] {
+        world.reset();
+        setenv("PATH", path.c_str(), 1);
+    });
+    The<Environment>().headless = false;
+
+    RunMainLoop(3);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "started"));
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST_F(Program, IsPlayedWithARealMouse) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ReplaceFile(scratch / "debug.json", R"({"debug": true})");  // for the start's progress
     ChildProcess game(Command({"--size", "360x800", "--settings", scratch / "debug.json"}));
-    // The program tells nobody when it is ready for a click, so the clicks go on until it has answered.
+    // The program tells nobody when it is ready for a click, so the clicks go on until it has answered. A start that
+    // hangs fails within the bound, with the stacks of the game and of what it has started.
     const auto clickUntil = [&](std::vector<Vec2> places, const std::string& answer) {
         const std::jthread clicking([&](const std::stop_token& stop) {
             for (std::size_t i = 0; !stop.stop_requested(); ++i) {
@@ -100,7 +101,7 @@ TEST_F(Program, IsPlayedWithARealMouse) {
                     {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1", "sleep", "0.2"});
             }
         });
-        game.WaitFor(answer);
+        game.WaitFor(answer, std::chrono::seconds(30));
     };
     clickUntil({spots[0]}, "初始化进度");
     game.WaitFor("home screen shown");

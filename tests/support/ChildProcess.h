@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace support {
 
-/// A program that runs beside the test, and is killed with this object.
+/// A program that runs beside the test in a process group of its own, and is killed with this object, together with
+/// any process that it has started.
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& command);
@@ -13,10 +15,11 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    /// The next line of its standard output. Throws when none comes within a minute.
-    std::string ReadLine();
+    /// The next line of its standard output. Throws when none comes in time, with the stacks of the program and of
+    /// what it has started, so that a hang shows where it waits.
+    std::string ReadLine(std::chrono::seconds bound = std::chrono::minutes(1));
     /// Reads until a line holds the text.
-    void WaitFor(const std::string& text);
+    void WaitFor(const std::string& text, std::chrono::seconds bound = std::chrono::minutes(1));
     /// Waits for its end and gives the exit code, or -1 after a signal.
     int Wait();
     void Kill();

@@ -10,6 +10,10 @@ class GlContext {
 public:
     virtual ~GlContext() = default;
 
+    /// Whether the pixels drawn into the default framebuffer stay there from frame to frame, so that a frame needs to
+    /// draw only what has changed. An offscreen context has no such framebuffer.
+    virtual bool KeepsPixels() const { return false; }
+
     /// One that needs no display. Throws when the system has none to give.
     static std::shared_ptr<GlContext> CreateOffscreen();
     /// Loads the driver on a thread of its own, since that takes long and needs nothing else, so that the first

@@ -126,18 +126,8 @@ void Select(GLuint framebuffer, Vec2i size) {
     glViewport(0, 0, size.x, size.y);
 }
 
-void Clear(Color color) {
-    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-void Scissor(const Rect& clip, Vec2 scale) {
-    const auto pixel = [&](Vec2 point) {
-        return glm::clamp(Vec2i(RoundToInt(point.x * scale.x), RoundToInt(point.y * scale.y)), 0, Texture::LongestSide);
-    };
-    const Vec2i min = pixel(clip.Min());
-    const Vec2i size = glm::max(pixel(clip.Max()) - min, 0);
-    glScissor(min.x, min.y, size.x, size.y);
+Vec2i ToPixel(Vec2 point, Vec2 scale) {
+    return glm::clamp(Vec2i(RoundToInt(point.x * scale.x), RoundToInt(point.y * scale.y)), 0, Texture::LongestSide);
 }
 
 template <class T>
@@ -167,14 +157,15 @@ Gpu::Gpu() {
     glDepthFunc(GL_LEQUAL);
 }
 
+bool Gpu::HasSeen(const DrawList::State& state) {
+    const Texture* texture = state.texture;
+    return !state.material && (!texture || (texture->_onGpu && texture->_staleRows.x == texture->_staleRows.y &&
+                                            texture->_onGpu->sampling == std::pair(texture->filter, texture->wrap) &&
+                                            !dynamic_cast<const RenderTexture*>(texture)));
+}
+
 bool Gpu::HasSeenAllOf(const DrawList& list) {
-    const auto seen = [](const Texture& texture) {
-        return texture._onGpu && texture._staleRows.x == texture._staleRows.y &&
-               texture._onGpu->sampling == std::pair(texture.filter, texture.wrap);
-    };
-    return std::ranges::all_of(list.Batches(), [&](const DrawList::Batch& batch) {
-        return !batch.state.material && (!batch.state.texture || seen(*batch.state.texture));
-    });
+    return std::ranges::all_of(list.Batches(), [](const DrawList::Batch& batch) { return HasSeen(batch.state); });
 }
 
 GpuTexture& Gpu::Bind(const Texture& texture) {
@@ -294,7 +285,16 @@ void Gpu::DrawTextures(const DrawList& list) {
     }
 }
 
-void Gpu::Draw(const DrawList& list, const RenderTexture* screen) {
+void Gpu::DrawToWindow(const DrawList& list, const std::optional<std::span<const Rect>>& parts) {
+    DrawScreen(list, 0, parts);
+    glFlush();  // a window with one buffer shows what has been drawn when it is flushed
+}
+
+void Gpu::Draw(const DrawList& list, const RenderTexture& screen, const std::optional<std::span<const Rect>>& parts) {
+    DrawScreen(list, FramebufferOf(&screen), parts);
+}
+
+void Gpu::DrawScreen(const DrawList& list, unsigned output, const std::optional<std::span<const Rect>>& parts) {
     DrawTextures(list);
 
     const auto seenByCamera = [](const DrawList::Pass& pass) { return !pass.target && !pass.overlay; };
@@ -305,20 +305,26 @@ void Gpu::Draw(const DrawList& list, const RenderTexture* screen) {
     else if (!_scaled || _scaled->_size != scaled)
         _scaled = std::make_unique<RenderTexture>(scaled.x, scaled.y, 16);
 
-    const GLuint output = FramebufferOf(screen);
-    Select(_scaled ? FramebufferOf(_scaled.get()) : output, _scaled ? scaled : size);
-    Clear(Color::Black());
-    for (const DrawList::Pass& pass : list.Passes())
-        if (seenByCamera(pass))
-            DrawPass(list, pass, _scaled ? Vec2(scaled) / Vec2(size) : Vec2(1));
-    if (_scaled) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-        glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        Select(output, size);
+    // A scaled picture is drawn again whole, and so is the screen that it covers.
+    const Rect whole = Rect::Between({}, Vec2(size));
+    for (const Rect& part : parts && !_scaled ? *parts : std::span(&whole, 1)) {
+        _area = parts && !_scaled ? std::optional(part) : std::nullopt;
+        Select(_scaled ? FramebufferOf(_scaled.get()) : output, _scaled ? scaled : size);
+        Clear(Color::Black());
+        for (const DrawList::Pass& pass : list.Passes())
+            if (seenByCamera(pass))
+                DrawPass(list, pass, _scaled ? Vec2(scaled) / Vec2(size) : Vec2(1));
+        if (_scaled) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+            glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            Select(output, size);
+        }
+        for (const DrawList::Pass& pass : list.Passes())
+            if (pass.overlay)
+                DrawPass(list, pass, Vec2(1));
     }
-    for (const DrawList::Pass& pass : list.Passes())
-        if (pass.overlay)
-            DrawPass(list, pass, Vec2(1));
+    _area.reset();
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Gpu::DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale) {
@@ -327,6 +333,7 @@ void Gpu::DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale)
         Clear(pass.target ? *pass.clear : pass.clear->WithAlpha(1));
     const auto usesDepth = [](const DrawList::Batch& batch) { return batch.state.depth != DrawList::Depth::Ignored; };
     if (std::ranges::any_of(batches, usesDepth)) {
+        Cut(std::nullopt, Vec2(1));
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -339,13 +346,33 @@ void Gpu::DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale)
             BindData(state.material->GetTexture(data).get());
         Switch(GL_DEPTH_TEST, usesDepth(batch));
         glDepthMask(state.depth == DrawList::Depth::Written);
-        Switch(GL_SCISSOR_TEST, state.clip.has_value());
-        if (state.clip)
-            Scissor(*state.clip, scale);
+        Cut(state.clip, scale);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        Offset(batch.firstIndex * sizeof(std::uint32_t)));
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void Gpu::Cut(const std::optional<Rect>& clip, Vec2 scale) {
+    Switch(GL_SCISSOR_TEST, clip || _area);
+    if (!clip && !_area)
+        return;
+    Vec2i min(0);
+    Vec2i max(Texture::LongestSide);
+    for (const auto& [rect, by] : {std::pair(clip, scale), std::pair(_area, Vec2(1))}) {
+        if (rect) {
+            min = glm::max(min, ToPixel(rect->Min(), by));
+            max = glm::min(max, ToPixel(rect->Max(), by));
+        }
+    }
+    const Vec2i size = glm::max(max - min, 0);
+    glScissor(min.x, min.y, size.x, size.y);
+}
+
+void Gpu::Clear(Color color) {
+    Cut(std::nullopt, Vec2(1));
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Gpu::Read(RenderTexture& texture, Alpha alpha) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -17,10 +19,19 @@ public:
 
     Gpu();
 
-    /// Whether drawing the list again is sure to give the same pixels. Materials do not tell when they change.
+    /// Lets go of what it made, for a context that is no longer current: the textures go to the next `Gpu`.
+    void Abandon() { _alive.reset(); }
+
+    /// Whether drawing the state's triangles again is sure to give the same pixels. Materials do not tell when they
+    /// change.
+    static bool HasSeen(const DrawList::State& state);
     static bool HasSeenAllOf(const DrawList& list);
-    /// The screen's passes go into `screen`, or into the window when that is null.
-    void Draw(const DrawList& list, const RenderTexture* screen);
+    /// The screen's passes go into `screen`. With `parts`, in the screen's pixels, only those are drawn again, and the
+    /// rest keeps what it showed.
+    void Draw(const DrawList& list, const RenderTexture& screen,
+              const std::optional<std::span<const Rect>>& parts = std::nullopt);
+    /// Draws the screen's passes into the window: with `parts`, only those, where the window keeps the rest.
+    void DrawToWindow(const DrawList& list, const std::optional<std::span<const Rect>>& parts);
     /// Only the passes that have a target.
     void DrawTextures(const DrawList& list);
     /// Fills the texture's pixels with what has been drawn into it.
@@ -35,8 +46,12 @@ private:
     /// The one that is drawn into: the texture's own, or the buffer of its samples.
     unsigned DrawingBufferOf(const RenderTexture* texture);
     static void Resolve(const RenderTexture& texture);
+    void DrawScreen(const DrawList& list, unsigned output, const std::optional<std::span<const Rect>>& parts);
     /// `scale` takes the pass's pixels to the framebuffer's.
     void DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale);
+    /// Keeps drawing within the clip, scaled to the framebuffer's pixels, and within `_area`.
+    void Cut(const std::optional<Rect>& clip, Vec2 scale);
+    void Clear(Color color);
 
     /// Textures may outlive the context; this tells them whether theirs still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -44,6 +59,7 @@ private:
     Texture _white{1, 1, Color32()};
     Texture _zero{1, 1};
     std::unique_ptr<RenderTexture> _scaled;
+    std::optional<Rect> _area;  ///< the pixels that the screen's passes may change
     std::vector<Color32> _strip;
 };
 

@@ -3,6 +3,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/Screen.h"
 
@@ -40,9 +41,14 @@ void Renderer::RecordPass(const Camera* camera, const DrawList::Pass& pass) {
 bool Renderer::DrawToWindow(bool damaged) {
     Record();
     const float scale = The<Screen>().RenderScale();
-    if (!damaged && _list == _shown && scale == _shownScale && Gpu::HasSeenAllOf(_list))
+    std::optional<std::span<const Rect>> parts =
+        !damaged && scale == _shownScale ? _changes.Between(_shown, _list, The<Screen>().Size(), &Gpu::HasSeen)
+                                         : std::nullopt;
+    if (parts && parts->empty())
         return false;
-    The<Gpu>().Draw(_list, nullptr);
+    if (!The<GlContext>().KeepsPixels())
+        parts.reset();
+    The<Gpu>().DrawToWindow(_list, parts);
     std::swap(_list, _shown);
     _shownScale = scale;
     return true;
@@ -52,7 +58,7 @@ std::shared_ptr<Texture> Renderer::Capture() {
     onBeforeRead();
     _shown.Clear();  // this uploads textures whose changes the window has yet to show
     const auto picture = std::make_shared<RenderTexture>(The<Screen>().Width(), The<Screen>().Height(), 16);
-    The<Gpu>().Draw(Record(), picture.get());
+    The<Gpu>().Draw(Record(), *picture);
     The<Gpu>().Read(*picture, Gpu::Alpha::Opaque);
     return picture;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -24,8 +25,8 @@ public:
 
     /// Does all of a frame's drawing that is not the GPU's.
     const DrawList& Record();
-    /// Draws the scene as it is now into the window's back buffer. False, with nothing drawn, when the window still
-    /// shows the same, unless it is `damaged`.
+    /// Draws the scene as it is now into the window: only where it has changed, if the window keeps its pixels and
+    /// is not `damaged`. False, with nothing drawn, when the window still shows the same, unless it is `damaged`.
     bool DrawToWindow(bool damaged);
     /// The scene as it is now, at the screen's size.
     std::shared_ptr<Texture> Capture();
@@ -43,6 +44,7 @@ private:
     Collect _stages[2];
     DrawList _list;
     DrawList _shown;  ///< only compared, never followed
+    ChangedArea _changes;
     float _shownScale = 0;
     std::vector<const Camera*> _cameras;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Threads.h"
 #include "engine/net/Web.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 
@@ -70,18 +71,38 @@ private:
 
 }  // namespace
 
-void RunMainLoop(long long frames, const std::string& screenshotPath) {
+void RunMainLoop(long long frames, const std::string& screenshotPath, std::jthread driverLoading) {
     Engine& engine = Engine::Current();
     const QuitSignals signals;
+    Pacer pacer;
+    long long frame = 0;
+    const auto goesOn = [&] { return (frames <= 0 || frame < frames) && !engine.QuitRequested() && !signals.Raised(); };
+
     std::shared_ptr<Window> window;
     if (!The<Environment>().headless) {
+        // The first frame's own work needs no window, so it is done while the driver loads.
+        const bool early = goesOn();
+        if (early) {
+            engine.Step(pacer.Wait());
+            The<Renderer>().Record();
+        }
         window = std::make_shared<Window>();
+        if (driverLoading.joinable())
+            driverLoading.join();  // by now the window's context has loaded the driver too
         engine.Provide<GlContext>(window);
+        if (Gpu* offscreen = engine.Find<Gpu>()) {  // somebody read pixels in that frame
+            offscreen->Abandon();
+            engine.Provide<Gpu>(std::make_shared<Gpu>());
+        }
+        if (early) {
+            window->Present();
+            ++frame;
+        }
+    } else if (driverLoading.joinable()) {
+        driverLoading.join();
     }
 
-    Pacer pacer;
-    for (long long frame = 0; (frames <= 0 || frame < frames) && !engine.QuitRequested() && !signals.Raised();
-         ++frame) {
+    for (; goesOn(); ++frame) {
         if (!window) {
             engine.Step(FrameTime.count());
             if (IsWebBusy() || IsThreadPoolBusy())  // or all the frames would be over before the answer came

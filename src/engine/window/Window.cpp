@@ -1,5 +1,8 @@
 #include "engine/window/Window.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
@@ -63,6 +66,21 @@ void PushKey(const SDL_KeyboardEvent& event) {
         The<Input>().PushKey(binding->key, down);
 }
 
+}  // namespace
+
+// Where there is no session bus, libdbus, which SDL opens, forks to start one. A child forked from a process with
+// other threads may wait for good on a lock that one of them held, and the window would wait for that child: a game
+// needs no bus that it has to start itself. A bus that the system runs is found as before.
+void Window::PrepareProcess() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((address && *address) || (runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus")))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+namespace {
+
 [[noreturn]] void FailToOpen() {
     const std::string reason = SDL_GetError();
     SDL_Quit();
@@ -72,6 +90,7 @@ void PushKey(const SDL_KeyboardEvent& event) {
 }  // namespace
 
 Window::Window() {
+    PrepareProcess();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -92,7 +111,15 @@ Window::Window() {
     const Vec2i size = FitToDesktop(The<Screen>().Size(), 0);
     _window = SDL_CreateWindow("Quillaban", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // One buffer keeps what it shows, so that a frame draws only what has changed; with two, what the back buffer holds
+    // after a swap is undefined, and there is no way to ask a software driver what it holds.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 0);
     _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    _singleBuffered = _context != nullptr;
+    if (!_context) {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    }
     if (!_context)
         FailToOpen();
     SDL_GL_SetSwapInterval(1);

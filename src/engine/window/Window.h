@@ -15,11 +15,18 @@ namespace engine {
 /// The desktop's window. It shows the `Screen`, and hands what the player does to `Input` and the engine.
 class Window final : public GlContext {
 public:
-    /// As large as the screen, or smaller if the desktop is. Throws when there is no display.
+    /// As large as the screen, or smaller if the desktop is. Throws when there is no display. Unless `PrepareProcess`
+    /// has been called, it changes the environment, which no other thread may read meanwhile.
     Window();
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    /// Readies the environment for the desktop's libraries, so that a window never waits for a child process. It
+    /// belongs before any other thread starts.
+    static void PrepareProcess();
+
+    bool KeepsPixels() const override { return _singleBuffered; }
 
     void PumpEvents();
     /// Draws the frame and shows it, unless the window is minimised or shows the same already.
@@ -37,6 +44,7 @@ private:
     void* _context = nullptr;
     Vec2 _reportedSize;
     bool _damaged = true;  ///< the desktop may have lost what the window showed
+    bool _singleBuffered = false;
     /// The system's ids of the fingers that are down; a finger's place here is its number.
     std::vector<std::optional<std::int64_t>> _fingers;
 };
