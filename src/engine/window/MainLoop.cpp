@@ -86,9 +86,13 @@ void RunMainLoop(long long frames, const std::string& screenshotPath, std::jthre
             engine.Step(pacer.Wait());
             The<Renderer>().Record();
         }
-        window = std::make_shared<Window>();
+        // Opening the window may start other programs, whose child process would take over every lock that a thread
+        // of ours holds at that moment and could wait for one of them for good: none is left running.
         if (driverLoading.joinable())
-            driverLoading.join();  // by now the window's context has loaded the driver too
+            driverLoading.join();
+        while (IsThreadPoolBusy())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        window = std::make_shared<Window>();
         engine.Provide<GlContext>(window);
         if (Gpu* offscreen = engine.Find<Gpu>()) {  // somebody read pixels in that frame
             offscreen->Abandon();
