@@ -1,8 +1,11 @@
 #include <set>
 
+#include <glm/ext/matrix_clip_space.hpp>
+
 #include "engine/render/ChangedArea.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Gpu.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -255,6 +258,59 @@ TEST_F(Drawing, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
             const std::shared_ptr<Texture> whole = The<Renderer>().Capture();
             ASSERT_TRUE(std::ranges::equal(picture.Pixels(), whole->Pixels())) << "frame " << i;
         }
+    }
+}
+
+// A shadow's triangles are flattened where the light throws them, away from the corners that the list holds.
+TEST_F(Drawing, AShadowThatMovesIsDrawnAgainWhereItFalls) {
+    const auto light = Material::Create(shaders::Shadowed);
+    light->SetVector("_ShadowPlane", {0, 0, 1, 0});
+    light->SetVector("_WorldPos", {55, 55, 10, 1});
+    light->SetVector("_ShadowFadeParams", {1e4f, 1, 0.8f, 0});
+    light->SetFloat("_ShadowFalloff", 1);
+    const auto frame = [&](Vec2 corner, Vec2 way) {
+        light->SetVector("_ShadowProjDir", {way, -1, 0});
+        DrawList list;
+        list.BeginPass({.worldToClip = glm::orthoLH_NO(0.0f, 200.0f, 0.0f, 200.0f, -100.0f, 100.0f), .overlay = true});
+        const std::uint32_t ground[] = {0, 1, 2, 0, 2, 3};
+        const std::uint32_t bothFaces[] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+        const auto fill = [](std::span<DrawList::Vertex> corners, Vec2 min, Vec2 max, float z, Color32 color) {
+            const Vec2 at[] = {min, {max.x, min.y}, max, {min.x, max.y}};
+            for (int i = 0; i < 4; ++i)
+                corners[i] = {Vec3(at[i], z), {}, color};
+        };
+        fill(list.Add({}, 4, ground), {0, 0}, {200, 200}, 0, Color32(250, 240, 200));
+        fill(list.Add({.material = light.get(), .shadow = true}, 4, bothFaces), corner, corner + 30.0f, 10, Red);
+        return list;
+    };
+
+    const struct {
+        std::string_view change;
+        Vec2 corner;
+        Vec2 way;
+    } cases[] = {
+        {"the light turns", {40, 40}, {6, -2}},
+        {"the caster moves", {70, 40}, {3, 0}},
+    };
+    RenderTexture picture(200, 200, 16);
+    RenderTexture whole(200, 200, 16);
+    for (const auto& [change, corner, way] : cases) {
+        SCOPED_TRACE(change);
+        const DrawList before = frame({40, 40}, {3, 0});
+        The<Gpu>().Draw(before, picture);
+        const DrawList now = frame(corner, way);
+        ChangedArea changes;
+        const std::optional<std::span<const Rect>> parts = changes.Between(before, now, {200, 200}, &Gpu::HasSeen);
+        The<Gpu>().Draw(now, picture, parts);
+        The<Gpu>().Read(picture, Gpu::Alpha::Opaque);
+        The<Gpu>().Draw(now, whole);
+        The<Gpu>().Read(whole, Gpu::Alpha::Opaque);
+        int shaded = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 100; x < 200; ++x)
+                shaded += whole.Pixel(x, y) != Color32(250, 240, 200);
+        EXPECT_EQ(shaded, 30 * 30) << "the shadow falls away from its caster";
+        EXPECT_TRUE(std::ranges::equal(picture.Pixels(), whole.Pixels()));
     }
 }
 

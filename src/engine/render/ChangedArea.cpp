@@ -4,8 +4,12 @@ namespace engine {
 namespace {
 
 /// Where a triangle's pixels lie, or nothing when a corner lies behind the eye, where it has no place on the screen.
+/// Nor can it be told for a shadow: its shader drops the corners along the light of its material, which may have
+/// turned since the frame before, while the corners stayed.
 std::optional<Rect> Cover(std::span<const DrawList::Vertex> vertices, const std::uint32_t* corners,
                           const DrawList::State& state, const Mat4& worldToClip, Vec2 screen) {
+    if (state.shadow)
+        return std::nullopt;
     Vec2 min(INFINITY);
     Vec2 max(-INFINITY);
     for (int i = 0; i < 3; ++i) {
