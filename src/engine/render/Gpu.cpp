@@ -76,6 +76,8 @@ void Premultiply(std::span<Color32> pixels) {
 
 GLenum StorageOf(const Texture& texture) {
     const auto* target = dynamic_cast<const RenderTexture*>(&texture);
+    if (!target && texture.redGreenOnly)
+        return GL_RG8;
     switch (target ? target->Format() : ColorFormat::Rgba8) {
         case ColorFormat::Rgba8: break;
         case ColorFormat::Rgb565: return GL_RGB565;
@@ -191,7 +193,8 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
     if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
         SetSampling(texture.filter, texture.wrap);
     // A render texture of another format takes no pixels of ours: what its camera draws gives its first ones.
-    if (StorageOf(texture) != GL_RGBA8)
+    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture);
+        target && target->Format() != ColorFormat::Rgba8)
         texture._staleRows = {};
     else if (texture._staleRows.x < texture._staleRows.y)
         Upload(texture, onGpu.levels);
@@ -219,8 +222,18 @@ void Gpu::Upload(const Texture& texture, int levels) {
         for (int level = 0; level < levels; ++level) {
             if (level > 0)
                 Halve(_strip, size);
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, row >> level, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                            _strip.data());
+            if (texture.redGreenOnly) {
+                _redGreen.resize(static_cast<std::size_t>(size.x) * size.y * 2);
+                for (std::size_t i = 0; i < _redGreen.size() / 2; ++i) {
+                    _redGreen[i * 2] = _strip[i].r;
+                    _redGreen[i * 2 + 1] = _strip[i].g;
+                }
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, row >> level, size.x, size.y, GL_RG, GL_UNSIGNED_BYTE,
+                                _redGreen.data());
+            } else {
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, row >> level, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                                _strip.data());
+            }
         }
     }
     texture.DropPixels();

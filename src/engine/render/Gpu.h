@@ -61,6 +61,7 @@ private:
     std::unique_ptr<RenderTexture> _scaled;
     std::optional<Rect> _area;  ///< the pixels that the screen's passes may change
     std::vector<Color32> _strip;
+    std::vector<std::uint8_t> _redGreen;
 };
 
 }  // namespace engine

@@ -58,6 +58,8 @@ public:
     WrapMode wrap = WrapMode::Clamp;
     /// The channels are numbers for a shader, which gets them as they are, whatever the alpha.
     bool holdsData = false;
+    /// Only red and green reach the GPU, in half the memory; a shader reads blue as 0 and alpha as 1.
+    bool redGreenOnly = false;
 
 private:
     friend class Gpu;

@@ -17,6 +17,12 @@ constexpr int Gap = 1;
 
 }  // namespace
 
+std::unique_ptr<Texture> GlyphAtlas::MakeTexture(Vec2i size) {
+    auto texture = std::make_unique<Texture>(size.x, size.y, Blank);
+    texture->redGreenOnly = true;
+    return texture;
+}
+
 GlyphAtlas::Entry GlyphAtlas::Find(Font& font, std::uint32_t glyph, Font::Look look) {
     const float reduction = look.size > LargestGlyph ? LargestGlyph / look.size : 1;
     const auto size = static_cast<std::uint64_t>(RoundToInt(Clamp(look.size, 1.0f, LargestGlyph) * Steps));
@@ -86,7 +92,7 @@ void GlyphAtlas::StartAgain() {
     if (soon && size.y < LongestSide)
         (size.y < size.x ? size.y : size.x) *= 2;
 
-    _texture = std::make_unique<Texture>(size.x, size.y, Blank);
+    _texture = MakeTexture(size);
     _entries.clear();
     _shelves.clear();
     ++_generation;

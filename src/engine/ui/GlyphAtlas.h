@@ -37,11 +37,12 @@ private:
     Entry Add(const Font::Picture& picture);
     bool Reserve(Vec2i size, Vec2i& corner);
     void StartAgain();
+    static std::unique_ptr<Texture> MakeTexture(Vec2i size);
 
     /// Opaque, so that premultiplying leaves it as it is.
     static constexpr Color32 Blank{0, 0, 0, 255};
 
-    std::unique_ptr<Texture> _texture = std::make_unique<Texture>(1024, 512, Blank);
+    std::unique_ptr<Texture> _texture = MakeTexture({1024, 512});
     std::unordered_map<std::uint64_t, Entry> _entries;
     std::vector<Shelf> _shelves;
     int _generation = 0;
