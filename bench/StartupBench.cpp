@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "Bench.h"
 #include "engine/core/Files.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Process.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/render/Texture.h"
 #include "framework/resources/ResourceCatalog.h"
 #include "play/Release.h"
 #include "support/ChildProcess.h"
@@ -73,6 +75,75 @@ void StartToHomeScreen(benchmark::State& state) {
     state.SetLabel("target: ratio 1.6, 130 MiB");
 }
 BENCHMARK(StartToHomeScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double ResidentMiB(const ChildProcess& process) {
+    std::ifstream status(fmt::format("/proc/{}/status", process.Id()));
+    double kibibytes = 0;
+    for (std::string word; status >> word;)
+        if (word == "VmRSS:")
+            status >> kibibytes;
+    return kibibytes / 1024;
+}
+
+struct Memory {
+    double peakMiB;   ///< over the first five seconds
+    double laterMiB;  ///< resident at ten
+};
+
+/// Without a reader of its output, so that nothing it prints can hold it up.
+Memory MemoryOf(std::vector<std::string> command, const std::string& folder = ".") {
+    command.insert(command.begin(), {"env", "SDL_VIDEODRIVER=offscreen", "sh", "-c",
+                                     R"(cd "$0" && shift && exec "$@" >/dev/null 2>&1)", folder, "sh"});
+    const Clock::time_point start = Clock::now();
+    const ChildProcess process(command);
+    std::this_thread::sleep_until(start + std::chrono::seconds(5));
+    const double peak = PeakMiB(process);
+    std::this_thread::sleep_until(start + std::chrono::seconds(10));
+    return {peak, ResidentMiB(process)};
+}
+
+/// A small program of the same window size on the same driver, in the other 2D runtime that Debian ships.
+void WriteYardstick(const ScratchFolder& folder) {
+    ReplaceFile(folder / "conf.lua", "function love.conf(t) t.window.width = 540 t.window.height = 1200 end\n");
+    ReplaceFile(folder / "main.lua", R"(
+local a, b
+function love.load() a = love.graphics.newImage("a.png") b = love.graphics.newImage("b.png") end
+function love.draw()
+    love.graphics.draw(a, 20, 20) love.graphics.draw(b, 300, 400) love.graphics.draw(a, 100, 700, 0, 0.5)
+    love.graphics.print("Hello, world 12345", 40, 1000, 0, 2)
+end
+)");
+    for (const auto& [name, side] : {std::pair{"a.png", 256}, std::pair{"b.png", 128}}) {
+        Texture picture(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.SetPixel(x, y,
+                                 Color32(static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5), 128));
+        ReplaceFile(folder / name, picture.EncodePng());
+    }
+}
+
+/// The peak over the first five seconds on the home screen, and what is resident at ten, beside the yardstick's when
+/// it is installed.
+void MemoryOnTheHomeScreen(benchmark::State& state) {
+    const ScratchFolder data;
+    GiveConsent(data.Path());
+    const ScratchFolder yardstick;
+    const bool hasYardstick = std::system("command -v love >/dev/null 2>&1") == 0;
+    if (hasYardstick)
+        WriteYardstick(yardstick);
+    for (auto _ : state) {
+        const Memory game = MemoryOf({ProgramFolder() + "/quillaban", "--data", data.Path()});
+        state.counters = {{"peak_MiB", game.peakMiB}, {"at_10s_MiB", game.laterMiB}};
+        if (hasYardstick) {
+            const Memory other = MemoryOf({"love", "."}, yardstick.Path());
+            state.counters["love_peak_MiB"] = other.peakMiB;
+            state.counters["love_at_10s_MiB"] = other.laterMiB;
+        }
+    }
+    state.SetLabel("target: a peak no higher than love's, and flat after it");
+}
+BENCHMARK(MemoryOnTheHomeScreen)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 /// A data folder as an update leaves it: the signed list, and every file of the published release.
 struct UpdatedFolder {
