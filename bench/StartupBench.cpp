@@ -30,13 +30,18 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double PeakMiB(const ChildProcess& process) {
+/// A figure of the process's memory status, such as "VmHWM:", the peak resident size.
+double StatusMiB(const ChildProcess& process, std::string_view field) {
     std::ifstream status(fmt::format("/proc/{}/status", process.Id()));
     double kibibytes = 0;
     for (std::string word; status >> word;)
-        if (word == "VmHWM:")
+        if (word == field)
             status >> kibibytes;
     return kibibytes / 1024;
+}
+
+double PeakMiB(const ChildProcess& process) {
+    return StatusMiB(process, "VmHWM:");
 }
 
 void GiveConsent(const std::string& dataFolder) {
@@ -77,12 +82,7 @@ void StartToHomeScreen(benchmark::State& state) {
 BENCHMARK(StartToHomeScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double ResidentMiB(const ChildProcess& process) {
-    std::ifstream status(fmt::format("/proc/{}/status", process.Id()));
-    double kibibytes = 0;
-    for (std::string word; status >> word;)
-        if (word == "VmRSS:")
-            status >> kibibytes;
-    return kibibytes / 1024;
+    return StatusMiB(process, "VmRSS:");
 }
 
 struct Memory {

@@ -96,6 +96,24 @@ std::string Rsa(std::string_view plain, EVP_PKEY* ownedKey) {
     return sealed;
 }
 
+std::string DigestOfFile(const EVP_MD* type, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    Digest digest(type);
+    for (std::string piece(1 << 16, '\0'); file;)
+        digest.Add({piece.data(), static_cast<std::size_t>(file.read(piece.data(), std::ssize(piece)).gcount())});
+    if (!file.eof())
+        throw Error("Cannot read {}", path);
+    return digest.Finish();
+}
+
+/// Throws unless the PEM holds an Ed25519 private key.
+std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> ReadEd25519PrivateKey(std::string_view pem) {
+    const auto source = Own(BIO_new_mem_buf(pem.data(), Length(pem)), BIO_free_all);
+    auto key = Own(PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    Check(key && EVP_PKEY_is_a(key.get(), "ED25519"), "The signing key is no Ed25519 private key in PEM");
+    return key;
+}
+
 }  // namespace
 
 std::string Md5(std::string_view bytes) {
@@ -103,13 +121,7 @@ std::string Md5(std::string_view bytes) {
 }
 
 std::string Md5OfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    Digest digest(EVP_md5());
-    for (std::string piece(1 << 16, '\0'); file;)
-        digest.Add({piece.data(), static_cast<std::size_t>(file.read(piece.data(), std::ssize(piece)).gcount())});
-    if (!file.eof())
-        throw Error("Cannot read {}", path);
-    return digest.Finish();
+    return DigestOfFile(EVP_md5(), path);
 }
 
 std::string Sha1(std::string_view bytes) {
@@ -121,13 +133,7 @@ std::string Sha256(std::string_view bytes) {
 }
 
 std::string Sha256OfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    Digest digest(EVP_sha256());
-    for (std::string piece(1 << 16, '\0'); file;)
-        digest.Add({piece.data(), static_cast<std::size_t>(file.read(piece.data(), std::ssize(piece)).gcount())});
-    if (!file.eof())
-        throw Error("Cannot read {}", path);
-    return digest.Finish();
+    return DigestOfFile(EVP_sha256(), path);
 }
 
 struct Sha256Hasher::Context {
@@ -198,9 +204,7 @@ std::string RsaEncrypt(std::string_view plain, std::string_view publicKey) {
 }
 
 std::string SignEd25519(std::string_view message, std::string_view privateKeyPem) {
-    const auto source = Own(BIO_new_mem_buf(privateKeyPem.data(), Length(privateKeyPem)), BIO_free_all);
-    const auto key = Own(PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
-    Check(key && EVP_PKEY_is_a(key.get(), "ED25519"), "The signing key is no Ed25519 private key in PEM");
+    const auto key = ReadEd25519PrivateKey(privateKeyPem);
     const auto context = Own(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     std::string signature(64, '\0');
     std::size_t length = signature.size();
@@ -212,9 +216,7 @@ std::string SignEd25519(std::string_view message, std::string_view privateKeyPem
 }
 
 std::string PublicKeyOfEd25519(std::string_view privateKeyPem) {
-    const auto source = Own(BIO_new_mem_buf(privateKeyPem.data(), Length(privateKeyPem)), BIO_free_all);
-    const auto key = Own(PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
-    Check(key && EVP_PKEY_is_a(key.get(), "ED25519"), "The signing key is no Ed25519 private key in PEM");
+    const auto key = ReadEd25519PrivateKey(privateKeyPem);
     std::string publicKey(32, '\0');
     std::size_t length = publicKey.size();
     Check(EVP_PKEY_get_raw_public_key(key.get(), Out(publicKey), &length) == 1 && length == publicKey.size(),
