@@ -192,12 +192,14 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
     }
     if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
         SetSampling(texture.filter, texture.wrap);
-    // A render texture of another format takes no pixels of ours: what its camera draws gives its first ones.
-    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture);
-        target && target->Format() != ColorFormat::Rgba8)
-        texture._staleRows = {};
-    else if (texture._staleRows.x < texture._staleRows.y)
-        Upload(texture, onGpu.levels);
+    if (texture._staleRows.x < texture._staleRows.y) {
+        // A render texture of another format takes no pixels of ours: what its camera draws gives its first ones.
+        const auto* target = dynamic_cast<const RenderTexture*>(&texture);
+        if (target && target->Format() != ColorFormat::Rgba8)
+            texture._staleRows = {};
+        else
+            Upload(texture, onGpu.levels);
+    }
     return onGpu;
 }
 
