@@ -10,7 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/MainLoop.h"
+#include "engine/window/Window.h"
 #include "support/ChildProcess.h"
+#include "support/DesktopPixels.h"
 #include "support/Driver.h"
 #include "support/World.h"
 
@@ -100,6 +102,34 @@ TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
     EXPECT_FALSE(renderer.DrawToWindow(false)) << "an unchanged frame is not drawn again";
     The<Assets>().Load<Texture>("disc.png")->SetPixel(0, 0, Gold);
     EXPECT_TRUE(renderer.DrawToWindow(false));
+}
+
+// The desktop's copy of the window is what the player sees, and the parts drawn again are all that reach it.
+TEST_F(Gallery, AWindowShowsTheSamePixelsWhenItShowsOnlyTheChangedParts) {
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
+    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const ScopeExit closeWindowFirst([&] { world.reset(); });
+    const auto window = std::make_shared<Window>();
+    world->Provide<GlContext>(window);
+    ASSERT_TRUE(window->KeepsPixels());
+    Renderer& renderer = The<Renderer>();
+    Step();
+    ASSERT_TRUE(renderer.DrawToWindow(true));
+    const std::shared_ptr<Texture> first = DesktopPixels("Quillaban");
+
+    for (const float turn : {20.0f, 33.5f}) {
+        SCOPED_TRACE(turn);
+        driver::Find("Disc").SetLocalEuler({0, 0, turn});
+        Step();
+        ASSERT_TRUE(renderer.DrawToWindow(false));
+        const std::shared_ptr<Texture> parts = DesktopPixels("Quillaban");
+        ASSERT_TRUE(renderer.DrawToWindow(true));
+        const std::shared_ptr<Texture> whole = DesktopPixels("Quillaban");
+        ASSERT_EQ(parts->Size(), whole->Size());
+        EXPECT_FALSE(std::ranges::equal(first->Pixels(), parts->Pixels())) << "the turn shows";
+        EXPECT_TRUE(std::ranges::equal(parts->Pixels(), whole->Pixels()));
+    }
 }
 
 TEST_F(Gallery, AWindowStartsNoSessionBusWhereThereIsNone) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <thread>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -13,6 +17,9 @@ public:
     /// Whether the pixels drawn into the default framebuffer stay there from frame to frame, so that a frame needs to
     /// draw only what has changed. An offscreen context has no such framebuffer.
     virtual bool KeepsPixels() const { return false; }
+    /// Shows what has been drawn into the default framebuffer, which has been flushed: with `parts`, in its pixels,
+    /// only those have changed.
+    virtual void Show(const std::optional<std::span<const Rect>>& /*parts*/) {}
 
     /// One that needs no display. Throws when the system has none to give.
     static std::shared_ptr<GlContext> CreateOffscreen();

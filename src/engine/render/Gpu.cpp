@@ -303,6 +303,7 @@ void Gpu::DrawTextures(const DrawList& list) {
 void Gpu::DrawToWindow(const DrawList& list, const std::optional<std::span<const Rect>>& parts) {
     DrawScreen(list, 0, parts);
     glFlush();  // a window with one buffer shows what has been drawn when it is flushed
+    The<GlContext>().Show(_scaled ? std::nullopt : parts);
 }
 
 void Gpu::Draw(const DrawList& list, const RenderTexture& screen, const std::optional<std::span<const Rect>>& parts) {

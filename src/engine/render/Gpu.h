@@ -30,7 +30,8 @@ public:
     /// rest keeps what it showed.
     void Draw(const DrawList& list, const RenderTexture& screen,
               const std::optional<std::span<const Rect>>& parts = std::nullopt);
-    /// Draws the screen's passes into the window: with `parts`, only those, where the window keeps the rest.
+    /// Draws the screen's passes into the window and shows them: with `parts`, only those, where the window keeps the
+    /// rest.
     void DrawToWindow(const DrawList& list, const std::optional<std::span<const Rect>>& parts);
     /// Only the passes that have a target.
     void DrawTextures(const DrawList& list);

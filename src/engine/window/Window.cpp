@@ -10,6 +10,7 @@
 #include "engine/render/Clipboard.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/window/FrontCopy.h"
 
 namespace engine {
 namespace {
@@ -111,11 +112,20 @@ Window::Window() {
     const Vec2i size = FitToDesktop(The<Screen>().Size(), 0);
     _window = SDL_CreateWindow("Quillaban", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    // One buffer keeps what it shows, so that a frame draws only what has changed; with two, what the back buffer holds
-    // after a swap is undefined, and there is no way to ask a software driver what it holds.
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 0);
-    _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
-    _singleBuffered = _context != nullptr;
+    // A back buffer that is never swapped keeps its pixels, so that a frame draws only what has changed, and shows only
+    // that where the parts can be copied to the front. Elsewhere one buffer keeps what it shows: with two, what the
+    // back buffer holds after a swap is undefined, and there is no way to ask a software driver what it holds.
+    if (_window && FrontCopy::MayBeFound()) {
+        _context = SDL_GL_CreateContext(_window);
+        _frontCopy = _context ? FrontCopy::Find() : nullptr;
+        if (_context && !_frontCopy)
+            SDL_GL_DeleteContext(std::exchange(_context, nullptr));
+    }
+    if (!_context) {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 0);
+        _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    }
+    _keepsPixels = _context != nullptr;
     if (!_context) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
@@ -145,8 +155,18 @@ void Window::PumpEvents() {
 void Window::Present() {
     if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0)
         return;
-    if (The<Renderer>().DrawToWindow(std::exchange(_damaged, false)))
+    The<Renderer>().DrawToWindow(std::exchange(_damaged, false));
+}
+
+void Window::Show(const std::optional<std::span<const Rect>>& parts) {
+    if (!_frontCopy) {
         SDL_GL_SwapWindow(_window);
+        return;
+    }
+    Vec2i pixels;
+    SDL_GL_GetDrawableSize(_window, &pixels.x, &pixels.y);
+    const Rect whole = Rect::Between({}, Vec2(pixels));
+    _frontCopy->Show(parts ? *parts : std::span(&whole, 1));
 }
 
 void Window::FollowScreen() {

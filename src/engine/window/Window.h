@@ -12,6 +12,8 @@ union SDL_Event;
 
 namespace engine {
 
+class FrontCopy;
+
 /// The desktop's window. It shows the `Screen`, and hands what the player does to `Input` and the engine.
 class Window final : public GlContext {
 public:
@@ -26,7 +28,8 @@ public:
     /// belongs before any other thread starts.
     static void PrepareProcess();
 
-    bool KeepsPixels() const override { return _singleBuffered; }
+    bool KeepsPixels() const override { return _keepsPixels; }
+    void Show(const std::optional<std::span<const Rect>>& parts) override;
 
     void PumpEvents();
     /// Draws the frame and shows it, unless the window is minimised or shows the same already.
@@ -44,7 +47,8 @@ private:
     void* _context = nullptr;
     Vec2 _reportedSize;
     bool _damaged = true;  ///< the desktop may have lost what the window showed
-    bool _singleBuffered = false;
+    bool _keepsPixels = false;
+    std::unique_ptr<FrontCopy> _frontCopy;  ///< when there is one, the back buffer is never swapped
     /// The system's ids of the fingers that are down; a finger's place here is its number.
     std::vector<std::optional<std::int64_t>> _fingers;
 };
