@@ -347,6 +347,34 @@ TEST_F(Drawing, AReducedPictureIsAveragedRatherThanThinnedOut) {
     }
 }
 
+// With the shader's bias, a picture drawn no more than twice reduced samples its full size alone, as a picture without
+// smaller levels does; more reduced, it blends in the next level.
+TEST_F(Drawing, APictureReducedUpToTwiceLooksAsWithoutSmallerLevels) {
+    const auto noise = std::make_shared<Texture>(128, 128);
+    std::uint32_t seed = 7;
+    for (Color32& pixel : noise->EditPixels()) {
+        seed = seed * 1664525 + 1013904223;
+        pixel = Color32(seed >> 24, seed >> 16, seed >> 8, 255 - (seed & 0x7f));
+    }
+    const Ref<RawImage> raw = Node::CreateRect("Raw", canvas->Owner())->Add<RawImage>();
+    raw->SetTexture(noise);
+    const struct {
+        float reduced;
+        float turn;
+    } cases[] = {{0.5f, 0},  {1, 0},     {1.5f, 0}, {1.9f, 0}, {1.98f, 0},   {1.5f, 2},  {1.9f, 30}, {1.9f, 45},
+                 {1.98f, 2}, {2.05f, 0}, {2.3f, 2}, {3, 45},   {1.0f, 0.3f}, {2.3f, 45}, {2.05f, 20}};
+    for (const auto& [reduced, turn] : cases) {
+        SCOPED_TRACE(fmt::format("{} times reduced, turned by {}", reduced, turn));
+        raw->Owner().SetSize(Vec2(128 / reduced));
+        raw->Owner().SetLocalEuler({0, 0, turn});
+        noise->filter = FilterMode::Trilinear;
+        const auto mipmapped = The<Renderer>().Capture();
+        noise->filter = FilterMode::Bilinear;
+        const auto plain = The<Renderer>().Capture();
+        EXPECT_EQ(std::ranges::equal(mipmapped->Pixels(), plain->Pixels()), reduced <= 2);
+    }
+}
+
 TEST_F(Drawing, AShadowPutsItsStreamBeforeTheQuads) {
     const Ref<Image> image = Square("image", Red);
     image->Owner().Add<Shadow>()->SetEffectDistance({5, -5});

@@ -123,11 +123,6 @@ void Switch(GLenum capability, bool on) {
     (on ? glEnable : glDisable)(capability);
 }
 
-void Select(GLuint framebuffer, Vec2i size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, size.x, size.y);
-}
-
 Vec2i ToPixel(Vec2 point, Vec2 scale) {
     return glm::clamp(Vec2i(RoundToInt(point.x * scale.x), RoundToInt(point.y * scale.y)), 0, Texture::LongestSide);
 }
@@ -135,6 +130,35 @@ Vec2i ToPixel(Vec2 point, Vec2 scale) {
 template <class T>
 void Stream(GLenum buffer, std::span<const T> data) {
     glBufferData(buffer, static_cast<GLsizeiptr>(data.size_bytes()), data.data(), GL_STREAM_DRAW);
+}
+
+/// Whether no triangle of the batch shows more than `most` texels across a pixel, in any direction, where the pass
+/// maps its world to the pixels of `viewport` without perspective.
+bool ReducedAtMost(const DrawList& list, const DrawList::Batch& batch, const Mat4& worldToClip, Vec2 viewport,
+                   Vec2 texels, float most) {
+    if (worldToClip[0][3] != 0 || worldToClip[1][3] != 0 || worldToClip[2][3] != 0 || worldToClip[3][3] != 1)
+        return false;
+    const Vec2 half = viewport * 0.5f;
+    const auto pixel = [&](const Vec3& position) { return Vec2(worldToClip * Vec4(position, 1)) * half; };
+    const std::span<const DrawList::Vertex> vertices = list.Vertices();
+    const std::span<const std::uint32_t> indices = list.Indices().subspan(batch.firstIndex, batch.indexCount);
+    for (std::size_t i = 0; i + 3 <= indices.size(); i += 3) {
+        const DrawList::Vertex& a = vertices[indices[i]];
+        const DrawList::Vertex& b = vertices[indices[i + 1]];
+        const DrawList::Vertex& c = vertices[indices[i + 2]];
+        const Vec2 corner = pixel(a.position);
+        const Vec2 alongB = pixel(b.position) - corner;
+        const Vec2 alongC = pixel(c.position) - corner;
+        const Vec2 texelsB = (b.uv - a.uv) * texels;
+        const Vec2 texelsC = (c.uv - a.uv) * texels;
+        // The texels that a step of a pixel to the right and one upwards cross, each times the triangle's area.
+        const float area = alongB.x * alongC.y - alongB.y * alongC.x;
+        const Vec2 right = texelsB * alongC.y - texelsC * alongB.y;
+        const Vec2 up = texelsC * alongB.x - texelsB * alongC.x;
+        if (std::max(glm::dot(right, right), glm::dot(up, up)) > most * most * area * area)
+            return false;  // a triangle of no area covers no pixels, and passes
+    }
+    return true;
 }
 
 }  // namespace
@@ -279,6 +303,36 @@ unsigned Gpu::DrawingBufferOf(const RenderTexture* texture) {
     return onGpu.multisampled;
 }
 
+void Gpu::Select(unsigned framebuffer, Vec2i size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    _viewport = size;
+}
+
+// With the shader's bias a picture reduced up to twice is sampled bilinearly from its full size, and so it is with a
+// sampler that has no smaller levels, which spares the driver finding the level for each pixel. Reduced exactly twice,
+// rounding decides, so a little less is the bound.
+void Gpu::ChooseLevels(const DrawList& list, const DrawList::Batch& batch, const Mat4& worldToClip,
+                       const Texture* texture, const GpuTexture& onGpu) {
+    constexpr float MostReduced = 2 * (1 - 1.0f / 256);
+    const bool levelZero = texture && onGpu.levels > 1 && !batch.state.shadow &&
+                           ReducedAtMost(list, batch, worldToClip, _viewport, texture->Size(), MostReduced);
+    GLuint sampler = 0;
+    if (levelZero) {
+        GLuint& made = _levelZero[static_cast<int>(texture->wrap)];
+        if (made == 0) {
+            glGenSamplers(1, &made);
+            glSamplerParameteri(made, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glSamplerParameteri(made, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+                glSamplerParameteri(made, axis, texture->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        }
+        sampler = made;
+    }
+    if (std::exchange(_sampler, sampler) != sampler)
+        glBindSampler(0, sampler);
+}
+
 void Gpu::Resolve(const RenderTexture& texture) {
     if (texture.Samples() == 1)
         return;
@@ -357,7 +411,7 @@ void Gpu::DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale)
     for (const DrawList::Batch& batch : batches) {
         const DrawList::State& state = batch.state;
         const Texture* texture = state.texture || !state.material ? state.texture : state.material->GetTexture().get();
-        Bind(texture ? *texture : _white);
+        ChooseLevels(list, batch, pass.worldToClip, texture, Bind(texture ? *texture : _white));
         if (const std::string_view data = _shaders.Use(state, pass.worldToClip); !data.empty())
             BindData(state.material->GetTexture(data).get());
         Switch(GL_DEPTH_TEST, usesDepth(batch));

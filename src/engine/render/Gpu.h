@@ -47,6 +47,10 @@ private:
     /// The one that is drawn into: the texture's own, or the buffer of its samples.
     unsigned DrawingBufferOf(const RenderTexture* texture);
     static void Resolve(const RenderTexture& texture);
+    void Select(unsigned framebuffer, Vec2i size);
+    /// Samples the full-size level of the texture alone where the batch's triangles cannot need a smaller one.
+    void ChooseLevels(const DrawList& list, const DrawList::Batch& batch, const Mat4& worldToClip,
+                      const Texture* texture, const GpuTexture& onGpu);
     void DrawScreen(const DrawList& list, unsigned output, const std::optional<std::span<const Rect>>& parts);
     /// `scale` takes the pass's pixels to the framebuffer's.
     void DrawPass(const DrawList& list, const DrawList::Pass& pass, Vec2 scale);
@@ -61,6 +65,10 @@ private:
     Texture _zero{1, 1};
     std::unique_ptr<RenderTexture> _scaled;
     std::optional<Rect> _area;  ///< the pixels that the screen's passes may change
+    Vec2 _viewport;
+    /// Bilinear samplers without the smaller levels, by `WrapMode`.
+    unsigned _levelZero[2] = {};
+    unsigned _sampler = 0;  ///< the one bound, or none
     std::vector<Color32> _strip;
     std::vector<std::uint8_t> _redGreen;
 };
