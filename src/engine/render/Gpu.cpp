@@ -315,7 +315,8 @@ void Gpu::Select(unsigned framebuffer, Vec2i size) {
 void Gpu::ChooseLevels(const DrawList& list, const DrawList::Batch& batch, const Mat4& worldToClip,
                        const Texture* texture, const GpuTexture& onGpu) {
     constexpr float MostReduced = 2 * (1 - 1.0f / 256);
-    const bool levelZero = texture && onGpu.levels > 1 && !batch.state.shadow &&
+    // A font's atlas is fetched without the bias, and a shadow's corners move in its shader.
+    const bool levelZero = texture && onGpu.levels > 1 && !batch.state.glyphs && !batch.state.shadow &&
                            ReducedAtMost(list, batch, worldToClip, _viewport, texture->Size(), MostReduced);
     GLuint sampler = 0;
     if (levelZero) {
