@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/core/Time.h"
@@ -130,6 +131,31 @@ TEST_F(Gallery, AWindowShowsTheSamePixelsWhenItShowsOnlyTheChangedParts) {
         EXPECT_FALSE(std::ranges::equal(first->Pixels(), parts->Pixels())) << "the turn shows";
         EXPECT_TRUE(std::ranges::equal(parts->Pixels(), whole->Pixels()));
     }
+}
+
+// The desktop keeps nothing of a window that it hides.
+TEST_F(Gallery, AWindowThatWasHiddenIsDrawnWholeAgain) {
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
+    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const ScopeExit closeWindowFirst([&] { world.reset(); });
+    const auto window = std::make_shared<Window>();
+    world->Provide<GlContext>(window);
+    const auto frame = [&] {
+        window->PumpEvents();
+        Step();
+        window->Present();
+    };
+    frame();
+
+    ChildProcess({"xdotool", "search", "--name", "^Quillaban$", "windowunmap", "--sync", "windowmap", "--sync"}).Wait();
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        frame();
+    }
+    const std::shared_ptr<Texture> shown = DesktopPixels("Quillaban");
+    ASSERT_TRUE(The<Renderer>().DrawToWindow(true));
+    EXPECT_TRUE(std::ranges::equal(shown->Pixels(), DesktopPixels("Quillaban")->Pixels()));
 }
 
 TEST_F(Gallery, AWindowStartsNoSessionBusWhereThereIsNone) {
