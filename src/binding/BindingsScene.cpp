@@ -26,8 +26,8 @@ void BindNode(LuaState& lua) {
         .Method("Clone", [](Node& self, OptionalNode parent) { return self.Clone(parent.value_or(nullptr)); })
         .Property<&Node::Name, &Node::SetName>("name")
         .Property<&Node::Layer, &Node::SetLayer>("layer")
-        .Property<&Node::IsActiveSelf, &Node::SetActive>("active")
-        .Property<&Node::IsActive>("activeInScene")
+        .PlainProperty<&Node::IsActiveSelf, &Node::SetActive>("active")
+        .PlainProperty<&Node::IsActive>("activeInScene")
         .Property(
             "parent", [](Node& self) { return self.Parent(); },
             [](Node& self, Ref<Node> parent) { self.SetParent(parent); })
