@@ -25,9 +25,9 @@ void BindNode(LuaState& lua) {
         .Function("FindInScene", [](std::string_view path) { return The<Scene>().Find(path); })
         .Method("Clone", [](Node& self, OptionalNode parent) { return self.Clone(parent.value_or(nullptr)); })
         .Property<&Node::Name, &Node::SetName>("name")
-        .Property<&Node::Layer, &Node::SetLayer>("layer")
-        .Property<&Node::IsActiveSelf, &Node::SetActive>("active")
-        .Property<&Node::IsActive>("activeInScene")
+        .PlainProperty<&Node::Layer, &Node::SetLayer>("layer")
+        .PlainProperty<&Node::IsActiveSelf, &Node::SetActive>("active")
+        .PlainProperty<&Node::IsActive>("activeInScene")
         .Property(
             "parent", [](Node& self) { return self.Parent(); },
             [](Node& self, Ref<Node> parent) { self.SetParent(parent); })
@@ -50,7 +50,7 @@ void BindNode(LuaState& lua) {
 
     Class<Component>(lua, "Component")
         .Property<&Component::Owner>("node")
-        .Property<&Component::IsEnabled, &Component::SetEnabled>("enabled");
+        .PlainProperty<&Component::IsEnabled, &Component::SetEnabled>("enabled");
 
     Class<Camera>(lua, "Camera")
         .Base<Component>()

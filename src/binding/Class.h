@@ -34,6 +34,44 @@ ClassRegistry::Overload MakeOverload() {
     return {[](lua_State* L) { return Invoker::Call(L, F{}); }, Invoker::Misfit};
 }
 
+/// Reads a getter's number or flag without the Lua API, so that the scripts' compiler can call it inside their loops.
+/// It answers 1, and leaves the usual path to say why, when the object is not one that it reads or the getter throws.
+template <class Invoker, class F>
+struct PlainReader;
+
+template <class R, class Self, class F>
+struct PlainReader<Invoker<R, Self&>, F> {
+    using Result = std::remove_cvref_t<R>;
+    static_assert((std::is_arithmetic_v<Result> || std::is_enum_v<Result>)&&(sizeof(Result) <= 4 ||
+                                                                             std::is_floating_point_v<Result>),
+                  "a plain property is a flag, a number or an enum, and fits into a double");
+    static constexpr bool IsFlag = std::same_as<Result, bool>;
+
+    static int Read(void* payload, double* out) noexcept {
+        using Held = HeldAs<std::remove_cv_t<Self>>;
+        const auto* data = static_cast<const Userdata*>(payload);
+        if (data->mark != &Userdata::Mark)
+            return 1;
+        Held* held = data->type == &typeid(Held) ? static_cast<Held*>(data->Held()) : dynamic_cast<Held*>(data->Held());
+        if (!held)
+            return 1;
+        try {
+            Self* self = nullptr;
+            if constexpr (std::same_as<Held, std::remove_cv_t<Self>>)
+                self = held;
+            else
+                self = &held->value;
+            if constexpr (std::is_enum_v<Result>)
+                *out = static_cast<int>(F{}(*self));
+            else
+                *out = static_cast<double>(F{}(*self));
+            return 0;
+        } catch (...) {
+            return 1;
+        }
+    }
+};
+
 }  // namespace detail
 
 /// Shows a class to the scripts, a line a member:
@@ -98,6 +136,16 @@ public:
     Class& Property(const char* name, Getter, Setter...) {
         (Define<Setter>(MemberKind::Setter, name), ...);
         return Define<Getter>(MemberKind::Getter, name);
+    }
+
+    /// A property whose getter only reads a flag or a number of the object: it neither logs, throws nor reaches the
+    /// scripts. Reading it costs a script about what a field of a table does.
+    template <auto Getter, auto... Setter>
+    Class& PlainProperty(const char* name) {
+        Property<Getter, Setter...>(name);
+        using Reader = detail::PlainReader<decltype(detail::InvokerOf<T>(Getter)), detail::Direct<Getter>>;
+        _registry.DefinePlainGetter(_class, name, Reader::Read, Reader::IsFlag);
+        return *this;
     }
 
     /// `X.name`.

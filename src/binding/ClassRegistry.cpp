@@ -133,6 +133,19 @@ void ClassRegistry::Define(Class& owner, MemberKind kind, const char* name, Over
     lua_pop(L, 1);
 }
 
+void ClassRegistry::DefinePlainGetter(Class& owner, const char* name, int (*read)(void*, double*), bool isFlag) {
+    PushMembers(owner, MemberKind::Getter);
+    lua_pushstring(L, name);
+    LuaState::Of(L).PushPrelude(L, "plainGetter");
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(read));
+    lua_pushboolean(L, isFlag);
+    lua_pushstring(L, name);
+    lua_rawget(L, -6);
+    lua_call(L, 3, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
 void ClassRegistry::DefineConstant(Class& owner, std::string_view name, const Value& value) {
     PushMembers(owner, MemberKind::Function);
     Push(L, name);

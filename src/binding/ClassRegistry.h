@@ -44,6 +44,8 @@ public:
     void Derive(Class& derived, const std::type_info& base);
     void Define(Class& owner, MemberKind kind, const char* name, Overload overload);
     void DefineConstant(Class& owner, std::string_view name, const engine::Value& value);
+    /// Puts a direct reading in front of the getter of that name, which is left for the cases that it does not take.
+    void DefinePlainGetter(Class& owner, const char* name, int (*read)(void* payload, double* out), bool isFlag);
 
     /// One native object is always the same script object, of the nearest class that the scripts know.
     void PushInstance(lua_State* caller, engine::Instance* instance, engine::Ref<engine::Object> object,

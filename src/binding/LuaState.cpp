@@ -24,7 +24,9 @@ char stateKey;
 
 // Member lookup is written in Lua so that the JIT compiles it into the caller.
 constexpr std::string_view Prelude = R"lua(
-local error, loadstring, rawset, require, tostring, type, globals = error, loadstring, rawset, require, tostring, type, _G
+local error, getmetatable, loadstring, rawset, require, tostring, type, globals =
+    error, getmetatable, loadstring, rawset, require, tostring, type, _G
+local ffi = require("ffi")
 local P = {require = require, collect = collectgarbage}
 
 function P.get(t, key) return t[key] end
@@ -59,6 +61,24 @@ function P.instanceAccess(name, methods, getters, setters)
         local set = setters[key]
         if not set then error(name .. "." .. tostring(key) .. " cannot be set", 2) end
         return set(self, value)
+    end
+end
+
+-- The compiler calls `read` in the caller's loop. It takes only objects, which have a metatable, and the getter itself
+-- says why a value is not one that it reads.
+function P.plainGetter(address, isFlag, get)
+    local read, out = ffi.cast("int (*)(void *, double *)", address), ffi.new("double[1]")
+    if isFlag then
+        return function(self)
+            if type(self) == "userdata" and getmetatable(self) ~= nil and read(self, out) == 0 then
+                return out[0] ~= 0
+            end
+            return get(self)
+        end
+    end
+    return function(self)
+        if type(self) == "userdata" and getmetatable(self) ~= nil and read(self, out) == 0 then return out[0] end
+        return get(self)
     end
 end
 

@@ -21,6 +21,10 @@ public:
     Gear GetGear() const { return _gear; }
     void SetGear(Gear gear) { _gear = gear; }
 
+    bool IsRunning() const { return _running; }
+    void SetRunning(bool running) { _running = running; }
+    float Load() const { return static_cast<float>(turns) / 2; }
+
     int turns = 0;
     Vec3 axis;
     std::function<int(std::string)> onAsk;
@@ -28,6 +32,7 @@ public:
 
 private:
     Gear _gear = Gear::Low;
+    bool _running = false;
 };
 
 class Turbo : public Motor {};
@@ -50,6 +55,9 @@ protected:
             .Method("Ask", [](Motor& self) { return self.onAsk("why"); })
             .Method("Fail", [](Motor&) { throw Error("out of fuel"); })
             .Property<&Motor::GetGear, &Motor::SetGear>("gear")
+            .PlainProperty<&Motor::GetGear, &Motor::SetGear>("plainGear")
+            .PlainProperty<&Motor::IsRunning, &Motor::SetRunning>("running")
+            .PlainProperty<&Motor::Load>("load")
             .ReadOnly<&Motor::turns>("turns")
             .Field<&Motor::axis>("axis")
             .Field<&Motor::onAsk>("onAsk")
@@ -74,6 +82,10 @@ TEST_F(Bound, ValuesCrossBothWays) {
     const std::pair<const char*, const char*> cases[] = {
         {"m:Add(2.9) return m:Add(-0.9), m.turns, m.nothing", "2 2 nil"},
         {"m.gear = Gear.High return m.gear", "7"},
+        // Long enough for the loop to be compiled, on an object of a derived class.
+        {"local n = 0 for i = 1, 500 do m.running = i % 2 == 0 if m.running then n = n + m.load end end "
+         "return n, m.running, m.plainGear",
+         "250 true 7"},
         {"m.axis = {x = 1, y = 2} return m.axis, getmetatable(m.axis) == Vector3", R"({"x":1,"y":2,"z":0} true)"},
         {"return m:Self() == m, m:Is(Turbo), m:Is(Ticket), m:Boost()", "true true false 1 true"},
         {"return Ticket.New().number, tostring(Ticket.New('-9007199254740993').number)", "0 -9007199254740993LL"},
@@ -105,6 +117,9 @@ TEST_F(Bound, MisuseIsAScriptErrorThatNamesTheMember) {
         {"m:Fail()", "Motor.Fail: out of fuel"},
         {"m.onAsk = function() return m:Ask() end m:Ask()", "stack overflow"},
         {"require('a.b')", "no script 'a/b'"},
+        {"m.load = 1", "load cannot be set"},
+        {"for i = 1, 500 do if i == 400 then m:Scrap() end local _ = m.running end",
+         "test:1: invalid arguments to method: Parts.Motor.running: expected a Motor, got a destroyed UnboundTurbo"},
         {"local e = m.onTurn m:Scrap() e:Invoke(1)", "destroyed"},
         {"m:Add(1)", "Motor.Add: expected a Motor, got a destroyed UnboundTurbo"},
     };

@@ -1,3 +1,4 @@
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routines.h"
 #include "engine/core/Threads.h"
@@ -82,9 +83,14 @@ TEST_F(Scenes, AnExceptionEndsOnlyItsHook) {
         if (hook == "start" && probe.Owner().Name() == "a")
             throw Error("broken");
     };
+    std::string trace;
+    The<Logger>().onEntry.Add(nullptr, [&](const LogEntry& entry) { trace += entry.stackTrace; });
     Step();
     EXPECT_THAT(Take(), testing::IsSupersetOf({"b start", "a update"}));
     EXPECT_THAT(TakeErrors(), ElementsAre("broken"));
+    // Named from the program's own symbols, which it does not export.
+    EXPECT_THAT(trace, HasSubstr("engine::Engine::Step(float)"));
+    EXPECT_THAT(trace, HasSubstr("AnExceptionEndsOnlyItsHook_Test::TestBody()"));
 }
 
 TEST_F(Scenes, LoadingReplacesAllButKeptNodes) {

@@ -5,6 +5,7 @@
 #include "engine/crypto/Crypto.h"
 #include "engine/scene/Template.h"
 #include "framework/formats/VersionList.h"
+#include "pack/steps/Art.h"
 #include "pack/steps/Bundles.h"
 #include "pack/steps/Pack.h"
 #include "support/World.h"
@@ -147,6 +148,32 @@ TEST_F(Bundles, ASignedPackNamesEachFileWithItsShaAndTrustsItsKey) {
     const ProcessResult refused = pack(scratch / "rsa.pem");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.output, testing::HasSubstr("no Ed25519 private key"));
+}
+
+TEST_F(Bundles, ASpriteThatWouldLeaveMostOfItsAtlasEmptyGetsOneOfItsOwn) {
+    const auto svg = [](int width, int height) {
+        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}"><rect width="{}" )"
+                           R"(height="{}" fill="#f80"/></svg>)",
+                           width, height, width, height);
+    };
+    const auto atlasOf = [](const pack::Files& files, const std::string& sprite) {
+        return ParseJson(files.at(sprite), sprite)["texture"].ToText();
+    };
+    struct Case {
+        int width, height;
+        bool apart;
+    };
+    // Beside a panel, a wide strip would leave most of a shared page empty; a second panel fills it well, and a strip
+    // half as wide would leave too few pixels empty to be worth a page more.
+    for (const auto& [width, height, apart] : {Case{2000, 40, true}, Case{600, 1000, false}, Case{1000, 20, false}}) {
+        pack::Files files{{"art/t/wide.svg", svg(width, height)}, {"art/t/tall.svg", svg(700, 1000)}};
+        for (const auto& [path, text] : files)
+            ReplaceFile(scratch / path, text);
+        pack::BakeArt(files, scratch.Path());
+        EXPECT_EQ(atlasOf(files, "art/t/wide.sprite") != atlasOf(files, "art/t/tall.sprite"), apart) << width;
+        EXPECT_EQ(files.contains("art/t/atlas1.png"), apart);
+        EXPECT_FALSE(files.contains("art/t/atlas2.png"));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "engine/ui/Font.h"
 
+#include <fcntl.h>
 #include <freetype/freetype.h>
 #include <freetype/ftadvanc.h>
 #include <freetype/ftoutln.h>
 #include <freetype/ftstroke.h>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 
@@ -48,6 +50,8 @@ struct Font::Face {
     ~Face() {
         FT_Stroker_Done(stroker);
         FT_Done_FreeType(library);
+        if (file >= 0)
+            close(file);
     }
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
@@ -62,9 +66,37 @@ struct Font::Face {
         return made;
     }
 
+    /// Reads the font from the file as FreeType asks for its parts. Mapped, the large font of the system would be
+    /// resident in the megabytes around every glyph drawn, and most of them are never drawn.
+    static std::unique_ptr<Face> FromFile(const char* path) {
+        auto made = std::make_unique<Face>();
+        made->file = open(path, O_RDONLY | O_CLOEXEC);
+        if (made->file < 0)
+            return nullptr;
+        const off_t size = lseek(made->file, 0, SEEK_END);
+        made->stream.size = size > 0 ? static_cast<unsigned long>(size) : 0;
+        made->stream.descriptor.value = made->file;
+        made->stream.read = [](FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+            if (count == 0)  // a seek, which succeeds within the file
+                return offset <= stream->size ? 0ul : 1ul;
+            const ssize_t read =
+                pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+            return read > 0 ? static_cast<unsigned long>(read) : 0ul;
+        };
+        FT_Open_Args arguments{};
+        arguments.flags = FT_OPEN_STREAM;
+        arguments.stream = &made->stream;
+        if (FT_Open_Face(made->library, &arguments, 0, &made->face) != 0 || !FT_IS_SCALABLE(made->face) ||
+            made->face->units_per_EM == 0)
+            return nullptr;
+        return made;
+    }
+
     float Ems(FT_Pos units) const { return static_cast<float>(units) / static_cast<float>(face->units_per_EM); }
 
     std::string bytes;
+    int file = -1;
+    FT_StreamRec stream{};
     FT_Library library = nullptr;
     FT_Stroker stroker = nullptr;
     FT_Face face = nullptr;
@@ -85,9 +117,8 @@ Font& Font::Default() {
     std::unique_ptr<Font>& standard = The<Fonts>().standard;
     if (standard)
         return *standard;
-    auto face = std::make_unique<Face>();
     for (const char* path : DefaultFontPaths) {
-        if (FT_New_Face(face->library, path, 0, &face->face) == 0) {
+        if (std::unique_ptr<Face> face = Face::FromFile(path)) {
             standard.reset(new Font(std::move(face)));
             return *standard;
         }

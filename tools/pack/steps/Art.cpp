@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
+#include <span>
 
 #include <stb_rect_pack.h>
 
@@ -69,6 +71,58 @@ void Place(std::vector<stbrp_rect>& rects) {
     }
 }
 
+/// The pixels of the page that the placed rectangles need.
+std::int64_t PageArea(std::span<const stbrp_rect> rects) {
+    int width = 0;
+    int height = 0;
+    for (const stbrp_rect& rect : rects) {
+        if (rect.was_packed) {
+            width = std::max(width, rect.x + rect.w);
+            height = std::max(height, rect.y + rect.h);
+        }
+    }
+    return std::int64_t{width} * height;
+}
+
+/// Places the rectangles as `Place` does, and then leaves for a later page each one without which this page would be a
+/// quarter smaller, and a million pixels: a page takes its whole area in memory, however little of it the sprites
+/// cover, and each page more may cost a draw call.
+void PlaceSparingly(std::vector<stbrp_rect>& rects) {
+    Place(rects);
+    for (;;) {
+        std::vector<stbrp_rect> placed;
+        std::ranges::copy_if(rects, std::back_inserter(placed), [](const stbrp_rect& rect) { return rect.was_packed; });
+        if (placed.size() < 2)
+            return;
+        const std::int64_t together = PageArea(placed);
+        std::optional<std::size_t> left;
+        constexpr std::int64_t LeastSaving = 1 << 20;
+        std::int64_t smallest = std::min(together * 3 / 4, together - LeastSaving);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            std::vector<stbrp_rect> others = placed;
+            others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+            Place(others);
+            if (std::ranges::any_of(others, [](const stbrp_rect& rect) { return !rect.was_packed; }))
+                continue;
+            if (const std::int64_t apart = PageArea(others) + std::int64_t{placed[i].w} * placed[i].h;
+                apart < smallest) {
+                smallest = apart;
+                left = i;
+            }
+        }
+        if (!left)
+            return;
+        const int id = placed[*left].id;
+        for (stbrp_rect& rect : rects)
+            rect.was_packed = 0;
+        std::vector<stbrp_rect> kept;
+        std::ranges::copy_if(placed, std::back_inserter(kept), [id](const stbrp_rect& rect) { return rect.id != id; });
+        Place(kept);
+        for (const stbrp_rect& each : kept)
+            *std::ranges::find(rects, each.id, &stbrp_rect::id) = each;
+    }
+}
+
 Files BakeFolder(const std::string& folder, const std::vector<Sprite>& sprites) {
     const auto padded = [](int length) { return (length + 2 * Padding + 3) / 4 * 4; };
     std::vector<stbrp_rect> waiting;
@@ -79,7 +133,7 @@ Files BakeFolder(const std::string& folder, const std::vector<Sprite>& sprites) 
 
     Files files;
     for (int page = 0; !waiting.empty(); ++page) {
-        Place(waiting);
+        PlaceSparingly(waiting);
         const auto placed = std::ranges::stable_partition(waiting, [](auto& rect) { return !rect.was_packed; });
         if (placed.empty())
             throw Error("{}{} is too large for an atlas of {} pixels", folder, sprites[waiting[0].id].name, AtlasLimit);
