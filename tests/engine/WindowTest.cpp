@@ -1,8 +1,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -100,6 +102,46 @@ TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
     EXPECT_FALSE(renderer.DrawToWindow(false)) << "an unchanged frame is not drawn again";
     The<Assets>().Load<Texture>("disc.png")->SetPixel(0, 0, Gold);
     EXPECT_TRUE(renderer.DrawToWindow(false));
+}
+
+TEST_F(Gallery, AnIdleWindowSleepsUntilAnotherThreadOrASignalWakesIt) {
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
+    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const ScopeExit closeWindowFirst([&] { world.reset(); });
+    The<Environment>().headless = false;
+    driver::Find("Flower").SetActive(false);  // which dances for good
+    Run(1s);
+    ASSERT_EQ(world->SecondsToNextFrame(), Never);
+
+    // A second at 60 frames a second would take 60 frames; the start hurries through 16 and a few settle the window.
+    constexpr int FewFrames = 30;
+    const auto wakeLater = [](std::function<void()> wake) {
+        return std::jthread([wake = std::move(wake)] {
+            std::this_thread::sleep_for(1s);
+            wake();
+        });
+    };
+    std::int64_t frames = The<Time>().Frame();
+    {
+        const std::jthread signal = wakeLater([] { std::raise(SIGTERM); });
+        RunMainLoop();
+    }
+    EXPECT_LT(The<Time>().Frame() - frames, FewFrames);
+
+    frames = The<Time>().Frame();
+    bool ran = false;
+    {
+        const std::jthread post = wakeLater([&ran] {
+            PostToMainThread([&ran] {
+                ran = true;
+                Engine::Current().Quit();
+            });
+        });
+        RunMainLoop();
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_LT(The<Time>().Frame() - frames, FewFrames);
 }
 
 TEST_F(Gallery, AWindowStartsNoSessionBusWhereThereIsNone) {

@@ -1,5 +1,7 @@
 #include "engine/window/Window.h"
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +15,9 @@
 
 namespace engine {
 namespace {
+
+/// The kind of event that ends a wait for no other reason; 0 while no window is open.
+std::atomic<Uint32> wakeEvent = 0;
 
 class DesktopClipboard final : public Clipboard {
 public:
@@ -123,11 +128,13 @@ Window::Window() {
     if (!_context)
         FailToOpen();
     SDL_GL_SetSwapInterval(1);
+    wakeEvent = SDL_RegisterEvents(1);
     ReportSize();
     Engine::Current().Provide<Clipboard>(std::make_shared<DesktopClipboard>());
 }
 
 Window::~Window() {
+    wakeEvent = 0;
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_Quit();
@@ -138,8 +145,30 @@ void Window::PumpEvents() {
     if (const bool wanted = The<Input>().wantsText; wanted != (SDL_IsTextInputActive() == SDL_TRUE))
         (wanted ? SDL_StartTextInput : SDL_StopTextInput)();
     (The<Screen>().neverSleep ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
+    if (const std::unique_ptr<SDL_Event> waited = std::move(_waited))
+        Handle(*waited);
     for (SDL_Event event; SDL_PollEvent(&event) != 0;)
         Handle(event);
+}
+
+void Window::WaitForEvent(double seconds) {
+    if (_waited)
+        return;
+    auto event = std::make_unique<SDL_Event>();
+    constexpr double Longest = 1 << 30;  // milliseconds, in an int
+    const bool came = seconds * 1000 < Longest
+                          ? SDL_WaitEventTimeout(event.get(), static_cast<int>(std::ceil(seconds * 1000))) != 0
+                          : SDL_WaitEvent(event.get()) != 0;
+    if (came)
+        _waited = std::move(event);
+}
+
+void Window::Wake() {
+    if (const Uint32 type = wakeEvent; type != 0 && type != static_cast<Uint32>(-1)) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
 }
 
 void Window::Present() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     bool KeepsPixels() const override { return _singleBuffered; }
 
     void PumpEvents();
+    /// Returns when the player or the desktop does something, when `Wake` is called, or after `seconds` (which may be
+    /// `Never`). What came is handled by the next `PumpEvents`.
+    void WaitForEvent(double seconds);
+    /// Ends a `WaitForEvent`, from any thread, while a window is open.
+    static void Wake();
     /// Draws the frame and shows it, unless the window is minimised or shows the same already.
     void Present();
 
@@ -41,6 +47,7 @@ private:
     Vec2 ToScreen(int x, int y) const;
 
     SDL_Window* _window = nullptr;
+    std::unique_ptr<SDL_Event> _waited;  ///< what ended the last wait, if anything did
     void* _context = nullptr;
     Vec2 _reportedSize;
     bool _damaged = true;  ///< the desktop may have lost what the window showed
