@@ -122,14 +122,18 @@ TEST_F(Gallery, AnIdleWindowSleepsUntilAnotherThreadOrASignalWakesIt) {
             wake();
         });
     };
-    std::int64_t frames = The<Time>().Frame();
-    {
-        const std::jthread signal = wakeLater([] { std::raise(SIGTERM); });
-        RunMainLoop();
+    // Without a display, the window waits for other threads alone.
+    for (const char* driver : {"x11", "offscreen"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        const std::int64_t frames = The<Time>().Frame();
+        {
+            const std::jthread signal = wakeLater([] { std::raise(SIGTERM); });
+            RunMainLoop();
+        }
+        EXPECT_LT(The<Time>().Frame() - frames, FewFrames) << driver;
     }
-    EXPECT_LT(The<Time>().Frame() - frames, FewFrames);
 
-    frames = The<Time>().Frame();
+    const std::int64_t frames = The<Time>().Frame();
     bool ran = false;
     {
         const std::jthread post = wakeLater([&ran] {

@@ -1,9 +1,12 @@
 #include "engine/window/Window.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include <SDL.h>
 
@@ -18,6 +21,19 @@ namespace {
 
 /// The kind of event that ends a wait for no other reason; 0 while no window is open.
 std::atomic<Uint32> wakeEvent = 0;
+
+/// Where the video driver has no way to wait for events, SDL's wait looks every millisecond; but no player's input
+/// comes through such a driver either, so that a wait there waits for `Window::Wake` alone.
+struct QuietWait {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool pending = false;
+};
+
+QuietWait& Quiet() {
+    static QuietWait wait;
+    return wait;
+}
 
 class DesktopClipboard final : public Clipboard {
 public:
@@ -129,6 +145,8 @@ Window::Window() {
         FailToOpen();
     SDL_GL_SetSwapInterval(1);
     wakeEvent = SDL_RegisterEvents(1);
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    _waitsQuietly = driver == "offscreen" || driver == "dummy";
     ReportSize();
     Engine::Current().Provide<Clipboard>(std::make_shared<DesktopClipboard>());
 }
@@ -154,6 +172,17 @@ void Window::PumpEvents() {
 void Window::WaitForEvent(double seconds) {
     if (_waited)
         return;
+    if (_waitsQuietly) {
+        QuietWait& quiet = Quiet();
+        std::unique_lock lock(quiet.mutex);
+        const auto woken = [&quiet] { return quiet.pending; };
+        if (seconds < 1e9)
+            quiet.woken.wait_for(lock, std::chrono::duration<double>(seconds), woken);
+        else
+            quiet.woken.wait(lock, woken);
+        quiet.pending = false;
+        return;
+    }
     auto event = std::make_unique<SDL_Event>();
     constexpr double Longest = 1 << 30;  // milliseconds, in an int
     const bool came = seconds * 1000 < Longest
@@ -169,6 +198,10 @@ void Window::Wake() {
         event.type = type;
         SDL_PushEvent(&event);
     }
+    QuietWait& quiet = Quiet();
+    const std::scoped_lock lock(quiet.mutex);
+    quiet.pending = true;
+    quiet.woken.notify_all();
 }
 
 void Window::Present() {

@@ -52,6 +52,7 @@ private:
     Vec2 _reportedSize;
     bool _damaged = true;  ///< the desktop may have lost what the window showed
     bool _singleBuffered = false;
+    bool _waitsQuietly = false;  ///< for `Wake` alone, since the driver brings no input
     /// The system's ids of the fingers that are down; a finger's place here is its number.
     std::vector<std::optional<std::int64_t>> _fingers;
 };
