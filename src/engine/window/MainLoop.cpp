@@ -1,6 +1,7 @@
 #include "engine/window/MainLoop.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <thread>
