@@ -149,7 +149,8 @@ void MemoryOnTheHomeScreen(benchmark::State& state) {
 }
 BENCHMARK(MemoryOnTheHomeScreen)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
-/// The main thread's context switches, which are at least its wake-ups, and the process's CPU seconds so far.
+/// The main thread's context switches so far, which are its wake-ups and, in a frame that draws, its waits for the
+/// rasteriser; and the process's CPU seconds.
 struct Activity {
     double switches = 0;
     double cpuSeconds = 0;
@@ -192,12 +193,12 @@ void ScreenAtRest(benchmark::State& state) {
         constexpr double Seconds = 10;
         std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
         const Activity after = ActivityOf(game);
-        state.counters = {{"wakeups_per_s", (after.switches - before.switches) / Seconds},
+        state.counters = {{"switches_per_s", (after.switches - before.switches) / Seconds},
                           {"cores", (after.cpuSeconds - before.cpuSeconds) / Seconds}};
     }
-    state.SetLabel(home ? "home screen; target: a tenth of 2.1 cores" : "consent screen; target: no wake-ups");
+    state.SetLabel(home ? "home screen; target: a tenth of 2.1 cores" : "consent screen; target: no switches");
 }
-BENCHMARK(ScreenAtRest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(ScreenAtRest)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
 /// A data folder as an update leaves it: the signed list, and every file of the published release.
 struct UpdatedFolder {
