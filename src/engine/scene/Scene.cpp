@@ -95,9 +95,12 @@ double Scene::SecondsToNextUpdate() const {
         return 0;
     double due = Never;
     for (const TickList& list : _ticks)
-        for (const Component* component : list.components)
-            if (component && (due = std::min(due, component->SecondsToNextUpdate())) <= 0)
+        for (const Component* component : list.components) {
+            if (component)
+                due = std::min(due, component->SecondsToNextUpdate());
+            if (due <= 0)
                 return 0;
+        }
     return due;
 }
 
