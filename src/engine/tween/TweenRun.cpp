@@ -23,12 +23,12 @@ double TweenRun::Length() const {
 double TweenRun::SecondsToNextChange() const {
     if (paused || !IsActive())
         return Never;
-    // What it moves on a node that is not shown changes nothing to see, so that only its end, with its callback, is
-    // due. The steps of a time line may have callbacks of their own.
+    // A delayed call, or what moves a node that is not shown, changes nothing to see, so that only its end, with its
+    // callback, is due. The steps of a time line may have callbacks of their own.
     const Object* moved = target.WasSet() ? target.Get() : _owner.Get();
     const auto* component = dynamic_cast<const Component*>(moved);
     const Node* node = component ? &component->Owner() : dynamic_cast<const Node*>(moved);
-    if (!_steps.empty() || !node || node->IsActive())
+    if (!_steps.empty() || (_apply && (!node || node->IsActive())))
         return 0;
     const double left = std::max(Length() + delay - _elapsed, 0.0) / speed;
     if (!(speed > 0) || !std::isfinite(left))

@@ -19,7 +19,7 @@ public:
 
     void Advance(float seconds);
     /// Seconds of the unscaled clock until it changes something that may be seen or heard: 0 while it plays on a node
-    /// that shows, else the time of its end, with its callback.
+    /// that shows, else (and for a delayed call) the time of its end, with its callback.
     double SecondsToNextChange() const;
     void Insert(float at, std::unique_ptr<TweenRun> step);
     void Kill();
