@@ -18,6 +18,7 @@ struct Inbox {
     std::mutex mutex;
     std::vector<Work> work;
     bool open = false;
+    void (*wake)() = nullptr;
 };
 constinit Inbox inbox;
 
@@ -73,8 +74,21 @@ private:
 
 void PostToMainThread(Work work) {
     const std::scoped_lock lock(inbox.mutex);
-    if (inbox.open)
-        inbox.work.push_back(std::move(work));
+    if (!inbox.open)
+        return;
+    inbox.work.push_back(std::move(work));
+    if (inbox.wake)
+        inbox.wake();
+}
+
+bool HasPostedWork() {
+    const std::scoped_lock lock(inbox.mutex);
+    return !inbox.work.empty();
+}
+
+void SetMainThreadWaker(void (*wake)()) {
+    const std::scoped_lock lock(inbox.mutex);
+    inbox.wake = wake;
 }
 
 void PostToThreadPool(Work work) {
