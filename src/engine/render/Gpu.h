@@ -36,6 +36,10 @@ public:
     void DrawTextures(const DrawList& list);
     /// Fills the texture's pixels with what has been drawn into it.
     void Read(RenderTexture& texture, Alpha alpha);
+    /// Has the thread pool make what the first upload of each of the list's new textures sends, premultiplied and
+    /// with its mipmaps, so that drawing the list later only hands that over. The list's textures must stay as they
+    /// are until the thread pool is idle.
+    static void PrepareUploads(const DrawList& list);
 
 private:
     GpuTexture& Bind(const Texture& texture);
@@ -60,8 +64,6 @@ private:
     Texture _zero{1, 1};
     std::unique_ptr<RenderTexture> _scaled;
     std::optional<Rect> _area;  ///< the pixels that the screen's passes may change
-    std::vector<Color32> _strip;
-    std::vector<std::uint8_t> _redGreen;
 };
 
 }  // namespace engine

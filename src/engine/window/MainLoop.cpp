@@ -80,11 +80,12 @@ void RunMainLoop(long long frames, const std::string& screenshotPath, std::jthre
 
     std::shared_ptr<Window> window;
     if (!The<Environment>().headless) {
-        // The first frame's own work needs no window, so it is done while the driver loads.
+        // The first frame's own work needs no window, so it is done while the driver loads, and so is what its
+        // textures need before they are uploaded.
         const bool early = goesOn();
         if (early) {
             engine.Step(pacer.Wait());
-            The<Renderer>().Record();
+            Gpu::PrepareUploads(The<Renderer>().Record());
         }
         // Opening the window may start other programs, whose child process would take over every lock that a thread
         // of ours holds at that moment and could wait for one of them for good: none is left running.
