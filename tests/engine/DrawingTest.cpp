@@ -263,6 +263,24 @@ TEST_F(Drawing, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
     }
 }
 
+TEST_F(Drawing, WhereAPictureLeavesNothingBehindThePartDrawnAgainIsBlack) {
+    const Ref<Image> moving = Square("moving", Color32(255, 0, 0, 160));
+    moving->Owner().SetSize({30, 30});
+    RenderTexture picture(200, 200, 16);
+    for (const Vec2& to : {Vec2(40, -25), Vec2(-70, 55)}) {
+        Step();
+        const DrawList before = The<Renderer>().Record();
+        The<Gpu>().Draw(before, picture);
+        moving->Owner().SetAnchoredPosition(to);
+        Step();
+        const DrawList now = The<Renderer>().Record();
+        ChangedArea changes;
+        The<Gpu>().Draw(now, picture, changes.Between(before, now, {200, 200}, &Gpu::HasSeen));
+        The<Gpu>().Read(picture, Gpu::Alpha::Opaque);
+        EXPECT_TRUE(std::ranges::equal(picture.Pixels(), The<Renderer>().Capture()->Pixels()));
+    }
+}
+
 // A shadow's triangles are flattened where the light throws them, away from the corners that the list holds.
 TEST_F(Drawing, AShadowThatMovesIsDrawnAgainWhereItFalls) {
     const auto light = Material::Create(shaders::Shadowed);

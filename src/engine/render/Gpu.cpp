@@ -6,6 +6,7 @@
 #include <latch>
 
 #include <GLES3/gl3.h>
+#include <glm/ext/matrix_clip_space.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Threads.h"
@@ -147,6 +148,14 @@ Vec2i ToPixel(Vec2 point, Vec2 scale) {
     return glm::clamp(Vec2i(RoundToInt(point.x * scale.x), RoundToInt(point.y * scale.y)), 0, Texture::LongestSide);
 }
 
+/// At the vertices in the buffer bound to `GL_ARRAY_BUFFER`.
+void PointAttributes() {
+    using Vertex = DrawList::Vertex;
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+}
+
 template <class T>
 void Stream(GLenum buffer, std::span<const T> data) {
     glBufferData(buffer, static_cast<GLsizeiptr>(data.size_bytes()), data.data(), GL_STREAM_DRAW);
@@ -158,14 +167,13 @@ Gpu::Gpu() {
     if (!Engine::Current().Find<GlContext>())
         Engine::Current().Provide<GlContext>(GlContext::CreateOffscreen());
 
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    GLuint buffers[3];
+    glGenBuffers(3, buffers);
+    _vertexBuffer = buffers[0];
+    _fillBuffer = buffers[2];
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    using Vertex = DrawList::Vertex;
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    PointAttributes();
     for (const GLuint attribute : {0, 1, 2})
         glEnableVertexAttribArray(attribute);
     glEnable(GL_BLEND);
@@ -464,10 +472,36 @@ void Gpu::Cut(const std::optional<Rect>& clip, Vec2 scale) {
     glScissor(min.x, min.y, size.x, size.y);
 }
 
+// A software driver clears a part of the screen by drawing with a program of its own, and compiling that would cost the
+// first frame that draws a part its time. The pictures' program fills the part just as well, when the colour is opaque.
 void Gpu::Clear(Color color) {
     Cut(std::nullopt, Vec2(1));
+    if (_area && color.a >= 1) {
+        Fill(*_area, color);
+        return;
+    }
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Gpu::Fill(const Rect& area, Color color) {
+    const Vec2 min = area.Min();
+    const Vec2 max = area.Max();
+    const Color32 tint(color);
+    const DrawList::Vertex corners[] = {{Vec3(min.x, min.y, 0), Vec2(0), tint},
+                                        {Vec3(max.x, min.y, 0), Vec2(0), tint},
+                                        {Vec3(max.x, max.y, 0), Vec2(0), tint},
+                                        {Vec3(min.x, max.y, 0), Vec2(0), tint}};
+    glBindBuffer(GL_ARRAY_BUFFER, _fillBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    PointAttributes();
+    Bind(_white);
+    const Vec2 size = The<Screen>().Size();
+    _shaders.Use({}, glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    PointAttributes();
 }
 
 void Gpu::Read(RenderTexture& texture, Alpha alpha) {

@@ -56,9 +56,13 @@ private:
     /// Keeps drawing within the clip, scaled to the framebuffer's pixels, and within `_area`.
     void Cut(const std::optional<Rect>& clip, Vec2 scale);
     void Clear(Color color);
+    /// Draws an opaque colour over the area, in the screen's pixels.
+    void Fill(const Rect& area, Color color);
 
     /// Textures may outlive the context; this tells them whether theirs still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    unsigned _vertexBuffer = 0;
+    unsigned _fillBuffer = 0;  ///< the corners of `Fill`
     Shaders _shaders;
     Texture _white{1, 1, Color32()};
     Texture _zero{1, 1};
