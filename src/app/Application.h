@@ -1,7 +1,7 @@
 #pragma once
 
+#include <future>
 #include <string>
-#include <thread>
 
 #include "engine/core/Engine.h"
 
@@ -16,11 +16,11 @@ public:
     engine::Engine& World() { return _engine; }
     /// Unless the environment is headless, the graphics driver begins to load on a thread of its own as soon as the
     /// engine is there, for the window that the main loop opens. This hands that thread over.
-    std::jthread TakeDriverLoading() { return std::move(_driverLoading); }
+    std::future<void> TakeDriverLoading() { return std::move(_driverLoading); }
 
 private:
     engine::Engine _engine;
-    std::jthread _driverLoading;
+    std::future<void> _driverLoading;
 };
 
 /// Reads a flat JSON object. Throws when the file is anything else.
