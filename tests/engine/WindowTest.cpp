@@ -1,11 +1,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/core/Threads.h"
 #include "engine/core/Time.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -201,6 +203,26 @@ TEST_F(Gallery, AnIdleWindowSleepsUntilAnotherThreadOrASignalWakesIt) {
     }
     EXPECT_TRUE(ran);
     EXPECT_LT(The<Time>().Frame() - frames, FewFrames);
+}
+
+TEST_F(Gallery, TheFirstFramesAreSteppedWhileTheDriverLoadsAndTheLastOfThemIsShown) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ScopeExit closeWindowFirst([&] {
+        world.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    });
+    The<Environment>().headless = false;
+    std::promise<void> loaded;
+    std::vector<bool> windowed;
+    world->At(Phase::Input).Add(nullptr, [&] {
+        windowed.push_back(world->Find<GlContext>() != nullptr);
+        if (windowed.size() == 3)
+            loaded.set_value();
+    });
+    RunMainLoop(6, scratch / "last.png", loaded.get_future());
+
+    EXPECT_EQ(windowed, std::vector<bool>({false, false, false, true, true, true}));
+    EXPECT_EQ(driver::ColorAt(*Texture::Decode(ReadFile(scratch / "last.png")), "Disc"), Gold);
 }
 
 TEST_F(Gallery, AWindowStartsNoSessionBusWhereThereIsNone) {

@@ -38,6 +38,12 @@ public:
         _wake.notify_one();
     }
 
+    void Start() {
+        const std::scoped_lock lock(_mutex);
+        while (_threads.size() < MaxThreads)
+            _threads.emplace_back([this](const std::stop_token& stop) { Serve(stop); });
+    }
+
     bool IsBusy() {
         const std::scoped_lock lock(_mutex);
         return !_queue.empty() || _idle < _threads.size();
@@ -97,6 +103,10 @@ void PostToThreadPool(Work work) {
 
 bool IsThreadPoolBusy() {
     return The<ThreadPool>().IsBusy();
+}
+
+void StartThreadPool() {
+    The<ThreadPool>().Start();
 }
 
 MainQueue::MainQueue() {

@@ -20,6 +20,9 @@ void SetMainThreadWaker(void (*wake)());
 /// Runs `work` on the thread pool. The engine waits for running work when it ends, and drops what has not begun.
 void PostToThreadPool(std::function<void()> work);
 bool IsThreadPoolBusy();
+/// Starts all of the pool's threads at once, which it otherwise starts as work comes. A new thread waits while a
+/// library is being loaded on another, and a graphics driver takes long to load.
+void StartThreadPool();
 
 /// Runs `work` on the thread pool and resumes its waiters on the main thread, with its result or its exception.
 template <class F>

@@ -79,6 +79,9 @@ private:
 /// Keeps to 60 frames a second where the display does not already, and sleeps while the engine has nothing to do.
 class Pacer {
 public:
+    /// Whether the next frames are still those of the start, which are not waited for.
+    bool Hurried() const { return _hurriedFrames > 0; }
+
     /// Sleeps until the next frame is due, and tells the seconds since the last. Once a frame has passed, a `window`
     /// that is given waits on for `idle` seconds (which may be `Never`), unless the player, the desktop or another
     /// thread does something first; `Idled` then tells how long that was.
@@ -123,39 +126,51 @@ public:
 
 }  // namespace
 
-void RunMainLoop(long long frames, const std::string& screenshotPath, std::jthread driverLoading) {
+void RunMainLoop(long long frames, const std::string& screenshotPath, std::future<void> driverLoading) {
     Engine& engine = Engine::Current();
     const QuitSignals signals;
     Pacer pacer;
     long long frame = 0;
     const auto goesOn = [&] { return (frames <= 0 || frame < frames) && !engine.QuitRequested() && !signals.Raised(); };
+    const auto stillLoading = [&] {
+        return driverLoading.valid() && driverLoading.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    };
+    const auto waitForThreadPool = [] {
+        while (IsThreadPoolBusy())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    };
 
     std::shared_ptr<Window> window;
     if (!The<Environment>().headless) {
-        // The first frame's own work needs no window, so it is done while the driver loads.
+        // The first frame's own work needs no window, so it is done while the driver loads, and so is what its
+        // textures need before they are uploaded. The frames of the start that follow are stepped meanwhile too, unseen
+        // as they would have been, once the textures are ready: until then the scene has to stay as it is.
         const bool early = goesOn();
         if (early) {
             engine.Step(pacer.Wait());
-            The<Renderer>().Record();
+            Gpu::PrepareUploads(The<Renderer>().Record());
+            ++frame;
+            waitForThreadPool();
+            while (goesOn() && pacer.Hurried() && stillLoading()) {
+                engine.Step(pacer.Wait());
+                ++frame;
+            }
         }
         // Opening the window may start other programs, whose child process would take over every lock that a thread
         // of ours holds at that moment and could wait for one of them for good: none is left running.
-        if (driverLoading.joinable())
-            driverLoading.join();
-        while (IsThreadPoolBusy())
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (driverLoading.valid())
+            driverLoading.wait();
+        waitForThreadPool();
         window = std::make_shared<Window>();
         engine.Provide<GlContext>(window);
-        if (Gpu* offscreen = engine.Find<Gpu>()) {  // somebody read pixels in that frame
+        if (Gpu* offscreen = engine.Find<Gpu>()) {  // somebody read pixels in those frames
             offscreen->Abandon();
             engine.Provide<Gpu>(std::make_shared<Gpu>());
         }
-        if (early) {
+        if (early)
             window->Present();
-            ++frame;
-        }
-    } else if (driverLoading.joinable()) {
-        driverLoading.join();
+    } else if (driverLoading.valid()) {
+        driverLoading.wait();
     }
 
     // A run of a given number of frames takes them at the same pace whatever they show.
