@@ -56,7 +56,7 @@ private:
     bool _damaged = true;  ///< the desktop may have lost what the window showed
     bool _keepsPixels = false;
     std::unique_ptr<FrontCopy> _frontCopy;  ///< when there is one, the back buffer is never swapped
-    bool _waitsQuietly = false;  ///< for `Wake` alone, since the driver brings no input
+    bool _waitsQuietly = false;             ///< for `Wake` alone, since the driver brings no input
     /// The system's ids of the fingers that are down; a finger's place here is its number.
     std::vector<std::optional<std::int64_t>> _fingers;
 };
