@@ -4,6 +4,7 @@
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "framework/Module.h"
 #include "host/Module.h"
@@ -216,6 +217,26 @@ TEST_F(RichTexts, ShowSpritesOverTheirPlaceholders) {
     ASSERT_EQ(copy->Owner().ChildCount(), 2);
     EXPECT_EQ(copy->Owner().Child(0).LocalScale(), Vec3());
     EXPECT_EQ(icon.Owner().LocalScale(), Vec3(1));
+}
+
+// The main loop sleeps for as long as the text asks, and the frame after a sleep takes a scaled delta no longer than
+// the longest: a slow game still turns the pictures once a tenth of its own second.
+TEST_F(RichTexts, TurnTheirPicturesOnTimeInASlowGameThatSleepsBetweenFrames) {
+    const Image& animated = *Make("<#100:2000000000>").Images()[0];
+    std::string shown = animated.GetSprite()->name;
+    const auto turns = [&] { return std::exchange(shown, animated.GetSprite()->name) != shown; };
+    for (int i = 0; i < 60 && !turns(); ++i)
+        Step();
+    The<Time>().SetScale(0.1f);
+    double slept = 0;
+    for (int i = 0; i < 20 && !turns(); ++i) {
+        const double due = world->SecondsToNextFrame();
+        ASSERT_GT(due, 0);
+        ASSERT_LT(due, 10);
+        world->Step(static_cast<float>(due), static_cast<float>(due));
+        slept += due;
+    }
+    EXPECT_NEAR(slept, 1, 0.1) << "a tenth of a second at a tenth of the speed";
 }
 
 TEST_F(RichTexts, TheOlderTwinHasBlueLinksAndEmojis) {

@@ -1,5 +1,6 @@
 #include "widgets/ui/RichText.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Strings.h"
@@ -440,7 +441,8 @@ double RichText::SecondsToNextUpdate() const {
     const float scale = The<Time>().Scale();
     if (!animates || scale <= 0)
         return Never;
-    return std::max(FrameSeconds - fTime, 0.0f) / scale;
+    // The pictures turn by the frames' scaled time, which a frame longer than the longest would cut short.
+    return std::min<double>(std::max(FrameSeconds - fTime, 0.0f) / scale, Time::LongestDelta);
 }
 
 void RichText::OnPopulateMesh(VertexList& mesh) {
