@@ -158,8 +158,31 @@ TEST_F(Idle, AWaitOnTheGamesClockEndsAfterASleepAsLongAsIt) {
 
     world->Step(3.01f, 3);  // a sleep with nothing due
     EXPECT_TRUE(woke);
-    EXPECT_FLOAT_EQ(The<Time>().Delta(), Time::LongestDelta) << "a frame still takes no more than the longest";
-    EXPECT_FLOAT_EQ(The<Time>().UnscaledDelta(), 3.01f);
+    EXPECT_NEAR(The<Time>().Delta(), 0.01f, 1e-5f) << "the frame after it takes its own share";
+    EXPECT_NEAR(The<Time>().UnscaledDelta(), 0.01f, 1e-5f);
+}
+
+// The sleep passes before what woke the game: a tween that the player's tap or another thread starts takes a frame's
+// time as its first step, not the seconds slept.
+TEST_F(Idle, WhatStartsAfterASleepStartsFromItsBeginning) {
+    Node& stage = *Node::Create("stage");
+    Node& icon = *Node::Create("icon", &stage);
+    bool woke = false;
+    Start(stage, Wake(Seconds(2), &woke));
+    Run(0.1s);
+    std::vector<float> firstSteps;
+    const auto startTween = [&] {
+        Tween::Scale(icon, Vec3(2), 1)
+            .SetEase(Ease::Linear)
+            .Unscaled();  // on the unscaled clock, which knows no longest frame
+        Tween::Number(stage, 0, 1, 1, [&](float value) { firstSteps.push_back(value); }).SetEase(Ease::Linear);
+    };
+    PostToMainThread(startTween);
+    world->Step(2.0f + 1 / 60.0f, 2.0f);
+    EXPECT_TRUE(woke) << "what waited for the sleep ends on time";
+    EXPECT_NEAR(icon.LocalScale().x, 1 + 1 / 60.0f, 1e-3f);
+    ASSERT_FALSE(firstSteps.empty());
+    EXPECT_NEAR(firstSteps.back(), 1 / 60.0f, 1e-3f);
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ void* Engine::Keep(std::size_t slot, std::shared_ptr<void> state) {
 }
 
 void Engine::Step(float seconds, float idleSeconds) {
+    if (idleSeconds > 0 && idleSeconds < seconds) {
+        RunFrame(idleSeconds, idleSeconds, false);
+        seconds -= idleSeconds;
+        idleSeconds = 0;
+    }
+    RunFrame(seconds, idleSeconds, true);
+}
+
+void Engine::RunFrame(float seconds, float idleSeconds, bool takesNews) {
     Time& time = Get<Time>();
     Scene& scene = Get<Scene>();
     Routines& routines = Get<Routines>();
@@ -75,8 +84,10 @@ void Engine::Step(float seconds, float idleSeconds) {
         return;
     time.Advance(seconds, idleSeconds);
     scene.FinishLoading();
-    Get<MainQueue>().Drain();
-    At(Phase::Input)();
+    if (takesNews) {
+        Get<MainQueue>().Drain();
+        At(Phase::Input)();
+    }
     if (_quitRequested) {  // nothing runs on after the player's quit, such as the start after a wipe of its data
         scene.FinishDestroying();
         scene.ReleaseDestroyed();

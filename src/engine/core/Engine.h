@@ -70,8 +70,9 @@ public:
 
     Event<>& At(Phase phase) { return _phases[static_cast<std::size_t>(phase)]; }
 
-    /// Runs one frame that comes `seconds` after the last. `idleSeconds` of them passed while nothing was due: the
-    /// scaled clock takes those in full, while the frame's scaled `Delta` stays as short as after a stall.
+    /// Runs one frame that comes `seconds` after the last. `idleSeconds` of them passed while nothing was due: they
+    /// pass first, in a frame of their own that sees no input and no posted work, so that what waited for them ends on
+    /// time while what the player or another thread starts now takes a frame's time as its first step.
     void Step(float seconds, float idleSeconds = 0);
 
     /// Seconds of the unscaled clock from now until a frame has something to do: 0 while anything works every frame
@@ -93,6 +94,8 @@ private:
         std::shared_ptr<void> state;
     };
 
+    /// A frame; one that takes no news leaves the input and the posted work to the next.
+    void RunFrame(float seconds, float idleSeconds, bool takesNews);
     static std::size_t NextSlot();
     template <class T>
     static std::size_t SlotOf() {
