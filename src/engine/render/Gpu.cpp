@@ -32,6 +32,8 @@ struct GpuTexture {
     GLuint samples = 0;
     std::optional<std::pair<FilterMode, WrapMode>> sampling;
     int levels = 0;
+    /// Whether a write-only texture's storage has been given its fill.
+    bool filled = false;
 };
 
 namespace {
@@ -39,7 +41,8 @@ namespace {
 int LevelsOf(const Texture& texture) {
     // More would blend the neighbours in an atlas.
     constexpr int MostLevels = 3;
-    if (texture.filter != FilterMode::Trilinear || dynamic_cast<const RenderTexture*>(&texture))
+    if (texture.filter != FilterMode::Trilinear || texture.IsWriteOnly() ||
+        dynamic_cast<const RenderTexture*>(&texture))
         return 1;
     return std::min<int>(MostLevels, std::bit_width<unsigned>(std::min(texture.Width(), texture.Height())));
 }
@@ -57,6 +60,15 @@ void Halve(std::span<Color32> pixels, Vec2i& size) {
             };
             pixels[y * size.x + x] = {mean(&Color32::r), mean(&Color32::g), mean(&Color32::b), mean(&Color32::a)};
         }
+    }
+}
+
+/// Only red and green of each pixel, for a texture that keeps only those.
+void ToRedGreen(std::span<const Color32> pixels, std::vector<std::uint8_t>& redGreen) {
+    redGreen.resize(pixels.size() * 2);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        redGreen[i * 2] = pixels[i].r;
+        redGreen[i * 2 + 1] = pixels[i].g;
     }
 }
 
@@ -181,6 +193,7 @@ Gpu::Gpu() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DITHER);
     glDepthFunc(GL_LEQUAL);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // a part of a two-channel texture may have rows of any length
 }
 
 bool Gpu::HasSeen(const DrawList::State& state) {
@@ -236,6 +249,10 @@ void Gpu::BindData(const Texture* texture) {
 // Premultiplied, so that filtering does not bleed the colour of transparent pixels into the edges. The mipmaps are made
 // here because a software driver takes a tenth of a second to prepare for making them.
 void Gpu::Upload(const Texture& texture, int levels) {
+    if (texture.IsWriteOnly()) {
+        UploadParts(texture);
+        return;
+    }
     constexpr int StripRows = 32;
     const auto width = static_cast<std::size_t>(texture.Width());
     const Vec2i stale = std::exchange(texture._staleRows, {});
@@ -263,6 +280,46 @@ void Gpu::Upload(const Texture& texture, int levels) {
         }
     }
     texture.DropPixels();
+}
+
+// New storage is filled first, in strips, and given every part again. A part is kept as the GPU takes it, which for
+// two channels is half of its pixels.
+void Gpu::UploadParts(const Texture& texture) {
+    const GLenum format = texture.redGreenOnly ? GL_RG : GL_RGBA;
+    const auto convert = [&](std::span<const Color32> pixels) {
+        std::vector<Color32> strip(pixels.begin(), pixels.end());
+        if (!texture.holdsData)
+            Premultiply(strip);
+        std::vector<std::uint8_t> bytes;
+        if (texture.redGreenOnly)
+            ToRedGreen(strip, bytes);
+        else
+            bytes.assign(reinterpret_cast<const std::uint8_t*>(strip.data()),
+                         reinterpret_cast<const std::uint8_t*>(strip.data() + strip.size()));
+        return bytes;
+    };
+    const auto put = [&](Vec2i corner, Vec2i size, const std::vector<std::uint8_t>& bytes) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, format, GL_UNSIGNED_BYTE, bytes.data());
+    };
+    const bool fresh = !std::exchange(texture._onGpu->filled, true);
+    if (fresh) {
+        constexpr int StripRows = 32;
+        const std::vector<Color32> fill(static_cast<std::size_t>(texture.Width()) * StripRows, texture._fill);
+        for (int row = 0; row < texture.Height(); row += StripRows) {
+            const Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
+            put({0, row}, size, convert(std::span(fill).first(static_cast<std::size_t>(size.x) * size.y)));
+        }
+    }
+    for (Texture::Part& part : texture._parts) {
+        if (!part.pixels.empty()) {
+            part.sent = convert(part.pixels);
+            part.pixels = {};
+        } else if (!fresh) {
+            continue;
+        }
+        put(part.corner, part.size, part.sent);
+    }
+    texture._staleRows = {};
 }
 
 unsigned Gpu::FramebufferOf(const RenderTexture* texture) {
