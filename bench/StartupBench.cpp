@@ -1,8 +1,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "Bench.h"
 #include "engine/core/Files.h"
@@ -144,6 +148,57 @@ void MemoryOnTheHomeScreen(benchmark::State& state) {
     state.SetLabel("target: a peak no higher than love's, and flat after it");
 }
 BENCHMARK(MemoryOnTheHomeScreen)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+/// The main thread's context switches so far, which are its wake-ups and, in a frame that draws, its waits for the
+/// rasteriser; and the process's CPU seconds.
+struct Activity {
+    double switches = 0;
+    double cpuSeconds = 0;
+};
+
+Activity ActivityOf(const ChildProcess& process) {
+    Activity activity;
+    std::ifstream status(fmt::format("/proc/{}/status", process.Id()));
+    for (std::string word; status >> word;)
+        if (word == "voluntary_ctxt_switches:" || word == "nonvoluntary_ctxt_switches:") {
+            double count = 0;
+            status >> count;
+            activity.switches += count;
+        }
+    std::ifstream stat(fmt::format("/proc/{}/stat", process.Id()));
+    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> field{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+    if (field.size() > 12)
+        activity.cpuSeconds = (std::stod(field[11]) + std::stod(field[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return activity;
+}
+
+/// How often a screen at rest wakes the game, and what it costs, in a window on a desktop of its own: the consent
+/// screen, where nothing moves, and the home screen, whose emblem swings for good.
+void ScreenAtRest(benchmark::State& state) {
+    const bool home = state.range(0) == 1;
+    ChildProcess desktop({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1400x24", "-nolisten", "tcp"});
+    const std::string display = ":" + desktop.ReadLine();
+    const ScratchFolder data;
+    if (home)
+        GiveConsent(data.Path());
+    for (auto _ : state) {
+        // Without a reader of its output, so that nothing it prints can hold it up.
+        const ChildProcess game({"env", "SDL_VIDEODRIVER=x11", "DISPLAY=" + display, "sh", "-c",
+                                 R"(exec "$0" --data "$1" --size 540x1200 >/dev/null 2>&1)",
+                                 ProgramFolder() + "/quillaban", data.Path()});
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // the start, and the first form's animations
+        const Activity before = ActivityOf(game);
+        constexpr double Seconds = 10;
+        std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
+        const Activity after = ActivityOf(game);
+        state.counters = {{"switches_per_s", (after.switches - before.switches) / Seconds},
+                          {"cores", (after.cpuSeconds - before.cpuSeconds) / Seconds}};
+    }
+    state.SetLabel(home ? "home screen; target: a tenth of 2.1 cores" : "consent screen; target: no switches");
+}
+BENCHMARK(ScreenAtRest)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
 /// A data folder as an update leaves it: the signed list, and every file of the published release.
 struct UpdatedFolder {

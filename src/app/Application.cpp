@@ -5,6 +5,8 @@
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
+#include "engine/core/Threads.h"
+#include "engine/render/GlContext.h"
 #include "engine/scene/Scene.h"
 #include "framework/resources/Resources.h"
 #include "host/base/ProjectSetting.h"
@@ -46,6 +48,10 @@ ValueMap ReadSettings(const std::string& path) {
 }
 
 Application::Application(Environment environment) : _engine(WithContentSettings(std::move(environment))) {
+    if (!The<Environment>().headless) {
+        StartThreadPool();  // while no library is loading, so that the first frame's work has its threads at once
+        _driverLoading = GlContext::LoadDriverAhead();
+    }
     if (const std::string& data = The<Environment>().dataFolder; !data.empty())
         MakePrivateFolder(data);
     CheckSettings();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,9 +14,13 @@ public:
     explicit Application(engine::Environment environment);
 
     engine::Engine& World() { return _engine; }
+    /// Unless the environment is headless, the graphics driver begins to load on a thread of its own as soon as the
+    /// engine is there, for the window that the main loop opens. This hands that thread over.
+    std::future<void> TakeDriverLoading() { return std::move(_driverLoading); }
 
 private:
     engine::Engine _engine;
+    std::future<void> _driverLoading;
 };
 
 /// Reads a flat JSON object. Throws when the file is anything else.

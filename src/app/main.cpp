@@ -8,7 +8,6 @@
 #include "app/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
-#include "engine/render/GlContext.h"
 #include "engine/window/MainLoop.h"
 #include "engine/window/Window.h"
 
@@ -66,9 +65,8 @@ int main(int argc, char** argv) {
 
         if (!environment.headless)
             Window::PrepareProcess();
-        std::jthread driver = environment.headless ? std::jthread() : GlContext::LoadDriverAhead();
         app::Application application(std::move(environment));
-        RunMainLoop(frames, screenshot, std::move(driver));
+        RunMainLoop(frames, screenshot, application.TakeDriverLoading());
         return 0;
     } catch (const CLI::Success& help) {
         return flags.exit(help);

@@ -21,6 +21,18 @@ void Looper::Attach(LuaState& lua) {
     _fixedUpdate = find("Frame.FixedUpdate.Advance");
     _update = find("Frame.Update.Advance");
     _lateUpdate = find("Frame.LateUpdate.Advance");
+    if (const LuaFunction isIdle(lua.Global("Frame.IsIdle")); isIdle)
+        _isIdle = detail::ScriptCallback<bool>{isIdle.Reference()};
+}
+
+double Looper::SecondsToNextUpdate() const {
+    if (!_fixedUpdate && !_update && !_lateUpdate)
+        return Never;
+    try {
+        return _isIdle && _isIdle() ? Never : 0;
+    } catch (const std::exception&) {  // a script that has replaced the lists is asked every frame
+        return 0;
+    }
 }
 
 void Looper::OnFixedUpdate() {

@@ -16,6 +16,8 @@ public:
     void OnFixedUpdate() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+    /// `Never` while the lists have no listeners.
+    double SecondsToNextUpdate() const override;
 
 private:
     using Advance = std::function<void(float delta, float unscaledDelta)>;
@@ -23,6 +25,7 @@ private:
     Advance _fixedUpdate;
     Advance _update;
     Advance _lateUpdate;
+    std::function<bool()> _isIdle;
 };
 
 }  // namespace binding

@@ -1,5 +1,7 @@
 #include "minigames/TimedMiniGame.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 
 namespace minigames {
@@ -23,6 +25,17 @@ void TimedMiniGame::OnUpdate() {
         StopCountdown();
         OnTimeUp();
     }
+}
+
+double TimedMiniGame::SecondsToNextUpdate() const {
+    const float scale = The<Time>().Scale();
+    if (!isCountingDown || !IsPlaying() || !(scale > 0))
+        return Never;
+    if (remainingTime <= 0)
+        return 0;
+    // The count goes by the frames' scaled time, which a frame longer than the longest would cut short.
+    const float toNextSecond = remainingTime - (std::ceil(remainingTime) - 1);
+    return std::min<double>(toNextSecond / scale, Time::LongestDelta);
 }
 
 void TimedMiniGame::UpdateTimeDisplay(int seconds) {

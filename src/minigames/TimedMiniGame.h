@@ -9,6 +9,8 @@ namespace minigames {
 class TimedMiniGame : public MiniGame {
 public:
     void OnUpdate() override;
+    /// When the counter next shows another second, or the time is up.
+    double SecondsToNextUpdate() const override;
     void OnDestroy() override;
 
     engine::Ref<UITimeCounter> timeCouter;

@@ -56,8 +56,11 @@ TEST_F(Skeletons, BonesCarryTheirChildrenAndAnEndedAnimationRests) {
     ExpectDrawn({150, 0}, {20, 4});
     graphic->State()->SetAnimation(0, "raise", false);
     graphic->State()->SetAnimation(1, "aside", false);
+    Step();
+    EXPECT_EQ(world->SecondsToNextFrame(), 0);
     Run(1.1s);
     ExpectDrawn({0, 50}, {4, 40});
+    EXPECT_EQ(world->SecondsToNextFrame(), Never) << "the main loop may sleep";
 
     const auto rebuilds = The<Canvases>().RebuildCount();
     Step(5);
@@ -153,8 +156,10 @@ TEST_F(Animators, ParametersLeadThroughStatesThatMoveNodesAndSendEvents) {
 
     animator->Play("Air", 0, 0.5f);
     EXPECT_NEAR(node->LocalPosition().y, 50, 0.1);
+    EXPECT_EQ(world->SecondsToNextFrame(), 0);
     Run(0.6s);
     EXPECT_EQ(animator->StateName(), "Tired");
+    EXPECT_EQ(world->SecondsToNextFrame(), Never) << "the main loop may sleep";
     EXPECT_THAT(node->Get<Ear>()->numbers, ElementsAre(4));
 
     animator->Play("Swim");

@@ -197,6 +197,16 @@ TEST_F(Typing, ALongTextScrollsWithTheCaret) {
     EXPECT_THAT(ShownTexts(), ElementsAre(testing::MatchesRegex("begin-+")));
 }
 
+TEST_F(Typing, KeepsFramesComingWhileTheCaretBlinks) {
+    Step();
+    EXPECT_EQ(world->SecondsToNextFrame(), 0);
+    Run(2s);
+    EXPECT_EQ(world->SecondsToNextFrame(), 0);
+    PressKey(Key::Enter);
+    Run(1s);  // the field's colour fades back
+    EXPECT_EQ(world->SecondsToNextFrame(), Never);
+}
+
 class Scrolling : public support::UiWorld {
 protected:
     Scrolling() {
@@ -246,6 +256,18 @@ TEST_F(Scrolling, SpringsBackOrStopsAtItsEnds) {
     TurnWheel(middle, -100);
     EXPECT_NEAR(Y(), 2000, 0.01);
     EXPECT_THAT(notes, ElementsAre("0.25", "0.00"));
+}
+
+TEST_F(Scrolling, KeepsFramesComingWhileItCoastsOrSpringsBack) {
+    Step(2);
+    EXPECT_EQ(world->SecondsToNextFrame(), Never);
+    for (const float drag : {160.0f, -160.0f}) {
+        Drag(middle, middle + Vec2(0, drag));
+        Run(0.1s);
+        EXPECT_EQ(world->SecondsToNextFrame(), 0) << drag;
+        Run(10s);
+        EXPECT_EQ(world->SecondsToNextFrame(), Never) << drag;
+    }
 }
 
 class Layout : public support::UiWorld {

@@ -1,7 +1,9 @@
 #include <set>
+#include <thread>
 
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "engine/core/Threads.h"
 #include "engine/render/ChangedArea.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Gpu.h"
@@ -261,6 +263,24 @@ TEST_F(Drawing, AFrameDrawnAgainWhereItChangedIsTheFrameDrawnWhole) {
     }
 }
 
+TEST_F(Drawing, WhereAPictureLeavesNothingBehindThePartDrawnAgainIsBlack) {
+    const Ref<Image> moving = Square("moving", Color32(255, 0, 0, 160));
+    moving->Owner().SetSize({30, 30});
+    RenderTexture picture(200, 200, 16);
+    for (const Vec2& to : {Vec2(40, -25), Vec2(-70, 55)}) {
+        Step();
+        const DrawList before = The<Renderer>().Record();
+        The<Gpu>().Draw(before, picture);
+        moving->Owner().SetAnchoredPosition(to);
+        Step();
+        const DrawList now = The<Renderer>().Record();
+        ChangedArea changes;
+        The<Gpu>().Draw(now, picture, changes.Between(before, now, {200, 200}, &Gpu::HasSeen));
+        The<Gpu>().Read(picture, Gpu::Alpha::Opaque);
+        EXPECT_TRUE(std::ranges::equal(picture.Pixels(), The<Renderer>().Capture()->Pixels()));
+    }
+}
+
 // A shadow's triangles are flattened where the light throws them, away from the corners that the list holds.
 TEST_F(Drawing, AShadowThatMovesIsDrawnAgainWhereItFalls) {
     const auto light = Material::Create(shaders::Shadowed);
@@ -405,6 +425,40 @@ TEST_F(Drawing, APictureReducedUpToTwiceLooksAsWithoutSmallerLevels) {
         const auto plain = The<Renderer>().Capture();
         EXPECT_EQ(std::ranges::equal(mipmapped->Pixels(), plain->Pixels()), reduced <= 2);
     }
+}
+
+TEST_F(Drawing, PicturesPreparedAheadShowAsTheyWouldOtherwise) {
+    const auto stripes = std::make_shared<Texture>(803, 803, Black);
+    for (int y = 400; y < 803; y += 4)
+        std::ranges::fill(stripes->EditRows(y, 1), Red);
+    stripes->filter = FilterMode::Trilinear;
+    const auto faint = std::make_shared<Texture>(5, 3, Color32(0, 255, 0, 128));
+    const auto channels = std::make_shared<Texture>(4, 4, Color32(200, 100, 50));
+    channels->redGreenOnly = true;
+    const auto edited = std::make_shared<Texture>(3, 3, Red);
+    const auto show = [&](const std::shared_ptr<Texture>& texture, Vec2 position, Vec2 size) {
+        const Ref<RawImage> image = Node::CreateRect("Raw", canvas->Owner())->Add<RawImage>();
+        image->SetTexture(texture);
+        image->Owner().SetAnchoredPosition(position);
+        image->Owner().SetSize(size);
+    };
+    show(stripes, {0, 0}, {100, 100});
+    show(faint, {-80, 80}, {20, 20});
+    show(channels, {80, 80}, {20, 20});
+    show(edited, {80, -80}, {20, 20});
+
+    Gpu::PrepareUploads(The<Renderer>().Record());
+    while (IsThreadPoolBusy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::ranges::fill(edited->EditRows(0, 3), Blue);
+    const auto picture = The<Renderer>().Capture();
+    for (int y = 102; y < 148; ++y) {
+        EXPECT_THAT(picture->Pixel(100, y), LooksLike(Color32(64, 0, 0)));
+        EXPECT_EQ(picture->Pixel(100, y - 50), Black);
+    }
+    EXPECT_THAT(picture->Pixel(20, 180), LooksLike(Color32(0, 128, 0)));
+    EXPECT_THAT(picture->Pixel(180, 180), LooksLike(Color32(200, 100, 0)));
+    EXPECT_EQ(picture->Pixel(180, 20), Blue);
 }
 
 TEST_F(Drawing, AShadowPutsItsStreamBeforeTheQuads) {

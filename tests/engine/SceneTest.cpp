@@ -89,7 +89,7 @@ TEST_F(Scenes, AnExceptionEndsOnlyItsHook) {
     EXPECT_THAT(Take(), testing::IsSupersetOf({"b start", "a update"}));
     EXPECT_THAT(TakeErrors(), ElementsAre("broken"));
     // Named from the program's own symbols, which it does not export.
-    EXPECT_THAT(trace, HasSubstr("engine::Engine::Step(float)"));
+    EXPECT_THAT(trace, HasSubstr("engine::Engine::Step("));
     EXPECT_THAT(trace, HasSubstr("AnExceptionEndsOnlyItsHook_Test::TestBody()"));
 }
 

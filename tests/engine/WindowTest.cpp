@@ -1,10 +1,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Time.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -156,6 +159,70 @@ TEST_F(Gallery, AWindowThatWasHiddenIsDrawnWholeAgain) {
     const std::shared_ptr<Texture> shown = DesktopPixels("Quillaban");
     ASSERT_TRUE(The<Renderer>().DrawToWindow(true));
     EXPECT_TRUE(std::ranges::equal(shown->Pixels(), DesktopPixels("Quillaban")->Pixels()));
+}
+
+TEST_F(Gallery, AnIdleWindowSleepsUntilAnotherThreadOrASignalWakesIt) {
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
+    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const ScopeExit closeWindowFirst([&] { world.reset(); });
+    The<Environment>().headless = false;
+    driver::Find("Flower").SetActive(false);  // which dances for good
+    Run(1s);
+    ASSERT_EQ(world->SecondsToNextFrame(), Never);
+
+    // A second at 60 frames a second would take 60 frames; the start hurries through 16 and a few settle the window.
+    constexpr int FewFrames = 30;
+    const auto wakeLater = [](std::function<void()> wake) {
+        return std::jthread([wake = std::move(wake)] {
+            std::this_thread::sleep_for(1s);
+            wake();
+        });
+    };
+    // Without a display, the window waits for other threads alone.
+    for (const char* driver : {"x11", "offscreen"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        const std::int64_t frames = The<Time>().Frame();
+        {
+            const std::jthread signal = wakeLater([] { std::raise(SIGTERM); });
+            RunMainLoop();
+        }
+        EXPECT_LT(The<Time>().Frame() - frames, FewFrames) << driver;
+    }
+
+    const std::int64_t frames = The<Time>().Frame();
+    bool ran = false;
+    {
+        const std::jthread post = wakeLater([&ran] {
+            PostToMainThread([&ran] {
+                ran = true;
+                Engine::Current().Quit();
+            });
+        });
+        RunMainLoop();
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_LT(The<Time>().Frame() - frames, FewFrames);
+}
+
+TEST_F(Gallery, TheFirstFramesAreSteppedWhileTheDriverLoadsAndTheLastOfThemIsShown) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ScopeExit closeWindowFirst([&] {
+        world.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    });
+    The<Environment>().headless = false;
+    std::promise<void> loaded;
+    std::vector<bool> windowed;
+    world->At(Phase::Input).Add(nullptr, [&] {
+        windowed.push_back(world->Find<GlContext>() != nullptr);
+        if (windowed.size() == 3)
+            loaded.set_value();
+    });
+    RunMainLoop(6, scratch / "last.png", loaded.get_future());
+
+    EXPECT_EQ(windowed, std::vector<bool>({false, false, false, true, true, true}));
+    EXPECT_EQ(driver::ColorAt(*Texture::Decode(ReadFile(scratch / "last.png")), "Disc"), Gold);
 }
 
 TEST_F(Gallery, AWindowStartsNoSessionBusWhereThereIsNone) {

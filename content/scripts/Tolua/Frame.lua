@@ -21,6 +21,10 @@ local function NewList()
         listeners = Without(listener)
     end
 
+    function list.IsEmpty()
+        return #listeners == 0
+    end
+
     function list.Advance(delta, unscaledDelta)
         for _, listener in ipairs(listeners) do
             local ok, problem = xpcall(listener, debug.traceback, delta, unscaledDelta)
@@ -32,3 +36,8 @@ local function NewList()
 end
 
 Frame = {Update = NewList(), LateUpdate = NewList(), FixedUpdate = NewList()}
+
+-- Whether no list has a listener, so that the engine may sleep until something else happens.
+function Frame.IsIdle()
+    return Frame.Update.IsEmpty() and Frame.LateUpdate.IsEmpty() and Frame.FixedUpdate.IsEmpty()
+end

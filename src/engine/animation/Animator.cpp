@@ -98,6 +98,15 @@ void Animator::OnLateUpdate() {
     });
 }
 
+double Animator::SecondsToNextUpdate() const {
+    if (!_controller || _controller->states.empty())
+        return Never;
+    if (!_state || FindOpenTransition())
+        return 0;
+    const bool ended = !_state->loop && _state->clip.PassesAt(_elapsed, false) > 0;
+    return ended || !(speed > 0) ? Never : 0;
+}
+
 const Animator::Transition* Animator::FindOpenTransition() const {
     if (!_state)
         return nullptr;

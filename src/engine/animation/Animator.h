@@ -33,6 +33,8 @@ public:
 
     void OnDisable() override;
     void OnLateUpdate() override;
+    /// `Never` while the state holds its last pose, or stands still, and no transition is open.
+    double SecondsToNextUpdate() const override;
 
     float speed = 1;
     bool unscaledTime = false;

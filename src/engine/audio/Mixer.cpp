@@ -25,6 +25,7 @@ float Attenuation(const AudioSource& source, float distance) {
 
 Mixer::Mixer() {
     Engine::Current().At(Phase::Present).Add(nullptr, [this] { Update(); });
+    Engine::Current().WhenDue([this] { return SecondsToNextEnd(); });
 }
 
 Mixer::~Mixer() = default;
@@ -92,6 +93,18 @@ void Mixer::Update() {
         if (!voice.paused && !Advance(voice, seconds))
             voice.clip.reset();
     std::erase_if(_voices, [](const Voice& voice) { return !voice.clip; });
+}
+
+double Mixer::SecondsToNextEnd() const {
+    double due = Never;
+    if (_suspended)
+        return due;
+    for (const Voice& voice : _voices) {
+        const Hearing hearing = HearingOf(voice);
+        if (!voice.paused && !hearing.loop && hearing.pitch > 0)
+            due = std::min(due, std::max(voice.clip->Length() - voice.seconds, 0.0) / hearing.pitch);
+    }
+    return due;
 }
 
 bool Mixer::Advance(Voice& voice, float seconds) {

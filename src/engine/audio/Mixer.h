@@ -50,6 +50,8 @@ private:
     void SetSuspended(bool suspended);
 
     void Update();
+    /// Seconds until a voice ends, which the frame then has to see.
+    double SecondsToNextEnd() const;
     /// False when the voice has ended.
     bool Advance(Voice& voice, float seconds);
     void FeedDevice();

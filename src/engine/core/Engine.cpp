@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
 #include "engine/core/Logger.h"
 #include "engine/core/Routines.h"
 #include "engine/core/Threads.h"
@@ -34,6 +36,7 @@ Engine::~Engine() {
     Get<Scene>().ReleaseDestroyed();
     for (Event<>& phase : _phases)
         phase.Clear();
+    _dues.clear();
     while (!_kept.empty()) {
         Kept last = std::move(_kept.back());
         _kept.pop_back();
@@ -63,14 +66,14 @@ void* Engine::Keep(std::size_t slot, std::shared_ptr<void> state) {
     return _states[slot];
 }
 
-void Engine::Step(float seconds) {
+void Engine::Step(float seconds, float idleSeconds) {
     Time& time = Get<Time>();
     Scene& scene = Get<Scene>();
     Routines& routines = Get<Routines>();
 
     if (_quitRequested)  // the frames after a quit never come
         return;
-    time.Advance(seconds);
+    time.Advance(seconds, idleSeconds);
     scene.FinishLoading();
     Get<MainQueue>().Drain();
     At(Phase::Input)();
@@ -103,6 +106,15 @@ void Engine::Step(float seconds) {
     scene.FinishDestroying();
     routines.ReleaseEnded();
     scene.ReleaseDestroyed();
+}
+
+double Engine::SecondsToNextFrame() {
+    if (_quitRequested || HasPostedWork())
+        return 0;
+    double due = std::min(Get<Scene>().SecondsToNextUpdate(), Get<Routines>().SecondsToNextResume());
+    for (std::size_t i = 0; i < _dues.size() && due > 0; ++i)
+        due = std::min(due, _dues[i]());
+    return std::max(due, 0.0);
 }
 
 void Engine::SetPaused(bool paused) {

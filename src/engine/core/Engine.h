@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ struct Environment {
 
     std::string PersistentFolder() const { return dataFolder + "/persistent"; }
 };
+
+/// Seconds that a wait lasts which only the player, the window or another thread can end.
+inline constexpr double Never = std::numeric_limits<double>::infinity();
 
 /// The places in a frame where the engine's own systems do their work. See `Engine::Step` for their order.
 enum class Phase { Input, Physics, Tweens, Animation, Layout, Draw, Present };
@@ -65,8 +70,16 @@ public:
 
     Event<>& At(Phase phase) { return _phases[static_cast<std::size_t>(phase)]; }
 
-    /// Runs one frame that comes `seconds` after the last.
-    void Step(float seconds);
+    /// Runs one frame that comes `seconds` after the last. `idleSeconds` of them passed while nothing was due: the
+    /// scaled clock takes those in full, while the frame's scaled `Delta` stays as short as after a stall.
+    void Step(float seconds, float idleSeconds = 0);
+
+    /// Seconds of the unscaled clock from now until a frame has something to do: 0 while anything works every frame
+    /// or may change what is shown, else the time of the earliest wait that ends, else `Never`. Input and work posted
+    /// from other threads make it 0 again. It asks the scene's updates, the routines, and whatever `WhenDue` lists.
+    double SecondsToNextFrame();
+    /// Adds a system that works in one of the phases: `due` answers as `SecondsToNextFrame` does, for that system.
+    void WhenDue(std::function<double()> due) { _dues.push_back(std::move(due)); }
 
     /// Asks the main loop to end after this frame.
     void Quit() { _quitRequested = true; }
@@ -92,6 +105,7 @@ private:
     std::vector<void*> _states;
     std::vector<Kept> _kept;
     std::array<Event<>, static_cast<std::size_t>(Phase::Present) + 1> _phases;
+    std::vector<std::function<double()>> _dues;
     float _fixedBacklog = 0;
     bool _quitRequested = false;
     bool _paused = false;

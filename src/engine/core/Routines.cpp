@@ -40,6 +40,20 @@ public:
         return _waitsFor.moment != Wait::Update || (_time.Frame() > _frame && !(Clock() + Tolerance < _due));
     }
 
+    /// Seconds of the unscaled clock until `IsDue` may hold.
+    double SecondsToResume() const {
+        if (!IsAlive() || _waitsFor.moment == Wait::Signal)
+            return Never;
+        if (_waitsFor.other.WasSet())
+            return _waitsFor.other ? Never : 0;  // the other's own wait says when it ends
+        const double left = _due - Clock();
+        if (_waitsFor.moment != Wait::Update || left <= 0)
+            return 0;
+        if (_waitsFor.unscaled)
+            return left;
+        return _time.Scale() > 0 ? left / _time.Scale() : Never;
+    }
+
     void Resume() {
         _running = true;
         _resumeAt.resume();
@@ -133,6 +147,13 @@ void Routines::ReleaseEnded() {
 void Routines::StopAll() {
     for (std::size_t i = 0; i < _runs.size(); ++i)  // a routine's last act may be to start another
         _runs[i]->Stop();
+}
+
+double Routines::SecondsToNextResume() const {
+    double due = Never;
+    for (const auto& run : _runs)
+        due = std::min(due, run->SecondsToResume());
+    return due;
 }
 
 std::size_t Routines::RunningCount() const {

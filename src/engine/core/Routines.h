@@ -19,6 +19,9 @@ public:
     RoutineHandle Start(Routine routine, Ref<Object> owner);
     void StopAll();
     std::size_t RunningCount() const;
+    /// Seconds of the unscaled clock until a routine may go on: 0 for one that waits for a frame, a fixed step or the
+    /// frame's end, `Never` when all wait for signals or there are none.
+    double SecondsToNextResume() const;
 
 private:
     friend class Engine;

@@ -18,6 +18,7 @@ struct Inbox {
     std::mutex mutex;
     std::vector<Work> work;
     bool open = false;
+    void (*wake)() = nullptr;
 };
 constinit Inbox inbox;
 
@@ -35,6 +36,12 @@ public:
         if (_queue.size() > _idle && _threads.size() < MaxThreads)
             _threads.emplace_back([this](const std::stop_token& stop) { Serve(stop); });
         _wake.notify_one();
+    }
+
+    void Start() {
+        const std::scoped_lock lock(_mutex);
+        while (_threads.size() < MaxThreads)
+            _threads.emplace_back([this](const std::stop_token& stop) { Serve(stop); });
     }
 
     bool IsBusy() {
@@ -73,8 +80,21 @@ private:
 
 void PostToMainThread(Work work) {
     const std::scoped_lock lock(inbox.mutex);
-    if (inbox.open)
-        inbox.work.push_back(std::move(work));
+    if (!inbox.open)
+        return;
+    inbox.work.push_back(std::move(work));
+    if (inbox.wake)
+        inbox.wake();
+}
+
+bool HasPostedWork() {
+    const std::scoped_lock lock(inbox.mutex);
+    return !inbox.work.empty();
+}
+
+void SetMainThreadWaker(void (*wake)()) {
+    const std::scoped_lock lock(inbox.mutex);
+    inbox.wake = wake;
 }
 
 void PostToThreadPool(Work work) {
@@ -83,6 +103,10 @@ void PostToThreadPool(Work work) {
 
 bool IsThreadPoolBusy() {
     return The<ThreadPool>().IsBusy();
+}
+
+void StartThreadPool() {
+    The<ThreadPool>().Start();
 }
 
 MainQueue::MainQueue() {

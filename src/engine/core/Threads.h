@@ -11,9 +11,18 @@ namespace engine {
 /// It is dropped when the engine ends first. A `Ref` may travel with it, but is read only on the main thread.
 void PostToMainThread(std::function<void()> work);
 
+/// Whether work posted with `PostToMainThread` waits for the next frame.
+bool HasPostedWork();
+/// Has `wake` called whenever work is posted for the main thread, on the thread that posts it, so that a main loop
+/// which waits for events wakes; null for none. `wake` may not post.
+void SetMainThreadWaker(void (*wake)());
+
 /// Runs `work` on the thread pool. The engine waits for running work when it ends, and drops what has not begun.
 void PostToThreadPool(std::function<void()> work);
 bool IsThreadPoolBusy();
+/// Starts all of the pool's threads at once, which it otherwise starts as work comes. A new thread waits while a
+/// library is being loaded on another, and a graphics driver takes long to load.
+void StartThreadPool();
 
 /// Runs `work` on the thread pool and resumes its waiters on the main thread, with its result or its exception.
 template <class F>

@@ -29,11 +29,13 @@ public:
 private:
     friend class Engine;
 
-    void Advance(float seconds) {
+    void Advance(float seconds, float idleSeconds) {
         _unscaledDelta = seconds;
         _delta = (seconds < LongestDelta ? seconds : LongestDelta) * _scale;
         _unscaledNow += _unscaledDelta;
-        _now += _delta;
+        // A wait in which nothing was due is no stall: what waits on the scaled clock has to see all of it.
+        const float idle = (idleSeconds < seconds ? idleSeconds : seconds) * _scale;
+        _now += idle > _delta ? idle : _delta;
         ++_frame;
     }
 

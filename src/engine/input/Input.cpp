@@ -15,6 +15,11 @@ bool IsLifted(const Touch& touch) {
 
 Input::Input() {
     Engine::Current().At(Phase::Input).Add(nullptr, [this] { BeginFrame(); });
+    // What went down or up, and each new place of a finger, lasts one frame; what is held may be watched every frame.
+    Engine::Current().WhenDue([this] {
+        const bool still = _queued.empty() && _current.empty() && _touches.empty() && _held.none() && _wheel == Vec2();
+        return still ? Never : 0.0;
+    });
 }
 
 void Input::PushMouseMove(Vec2 position) {

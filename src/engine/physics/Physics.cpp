@@ -43,6 +43,12 @@ void TellBoth(Ref<Collider> a, Ref<Collider> b, Contact contact) {
 
 Physics::Physics() {
     Engine::Current().At(Phase::Physics).Add(nullptr, [this] { ReportContacts(); });
+    // Touching pairs hear of it at every fixed step; a pair that began or ended waits for the next one.
+    Engine::Current().WhenDue([this] {
+        if (!_touching.empty())
+            return 0.0;
+        return _colliders.empty() || FindPairs().empty() ? Never : 0.0;
+    });
     The<Input>().onFrame.Add(nullptr, [this](const auto&) { ReportMouse(); });
 }
 

@@ -50,8 +50,8 @@ std::shared_ptr<GlContext> GlContext::CreateOffscreen() {
 
 // A window's context loads the same driver, and the loader shares it. The display stays initialised, like that of an
 // offscreen context, which would otherwise unload the driver again.
-std::jthread GlContext::LoadDriverAhead() {
-    return std::jthread(OpenSurfaceless);
+std::future<void> GlContext::LoadDriverAhead() {
+    return std::async(std::launch::async, [] { OpenSurfaceless(); });
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
-#include <thread>
 
 #include "engine/core/Math.h"
 
@@ -24,8 +24,8 @@ public:
     /// One that needs no display. Throws when the system has none to give.
     static std::shared_ptr<GlContext> CreateOffscreen();
     /// Loads the driver on a thread of its own, since that takes long and needs nothing else, so that the first
-    /// context finds it ready. The thread is joined when the result is destroyed.
-    [[nodiscard]] static std::jthread LoadDriverAhead();
+    /// context finds it ready. The result is ready once it is loaded, and waits for that when it is destroyed.
+    [[nodiscard]] static std::future<void> LoadDriverAhead();
 };
 
 }  // namespace engine

@@ -2,15 +2,29 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
+#include <latch>
 
 #include <GLES3/gl3.h>
+#include <glm/ext/matrix_clip_space.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Threads.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
+
+/// A texture's levels as the GPU takes them, made by the thread pool in bands of rows, each of which counts down
+/// `unfinished` when it is done.
+struct PreparedLevels {
+    explicit PreparedLevels(std::ptrdiff_t bands) : unfinished(bands) {}
+
+    /// Left as they come, since each band fills its own part.
+    std::vector<std::unique_ptr<std::uint8_t[]>> levels;
+    std::latch unfinished;
+};
 
 struct GpuTexture {
     ~GpuTexture() {
@@ -32,6 +46,8 @@ struct GpuTexture {
     GLuint samples = 0;
     std::optional<std::pair<FilterMode, WrapMode>> sampling;
     int levels = 0;
+    /// What the first upload sends, when it was made ahead.
+    std::shared_ptr<PreparedLevels> prepared;
     /// Whether a write-only texture's storage has been given its fill.
     bool filled = false;
 };
@@ -139,6 +155,14 @@ Vec2i ToPixel(Vec2 point, Vec2 scale) {
     return glm::clamp(Vec2i(RoundToInt(point.x * scale.x), RoundToInt(point.y * scale.y)), 0, Texture::LongestSide);
 }
 
+/// At the vertices in the buffer bound to `GL_ARRAY_BUFFER`.
+void PointAttributes() {
+    using Vertex = DrawList::Vertex;
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+}
+
 template <class T>
 void Stream(GLenum buffer, std::span<const T> data) {
     glBufferData(buffer, static_cast<GLsizeiptr>(data.size_bytes()), data.data(), GL_STREAM_DRAW);
@@ -179,14 +203,13 @@ Gpu::Gpu() {
     if (!Engine::Current().Find<GlContext>())
         Engine::Current().Provide<GlContext>(GlContext::CreateOffscreen());
 
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    GLuint buffers[3];
+    glGenBuffers(3, buffers);
+    _vertexBuffer = buffers[0];
+    _fillBuffer = buffers[2];
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    using Vertex = DrawList::Vertex;
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    PointAttributes();
     for (const GLuint attribute : {0, 1, 2})
         glEnableVertexAttribArray(attribute);
     glEnable(GL_BLEND);
@@ -209,7 +232,10 @@ bool Gpu::HasSeenAllOf(const DrawList& list) {
 
 GpuTexture& Gpu::Bind(const Texture& texture) {
     if (!texture._onGpu || texture._onGpu->context.expired()) {
-        texture._onGpu = std::make_shared<GpuTexture>();
+        auto fresh = std::make_shared<GpuTexture>();
+        if (texture._onGpu && texture._onGpu->id == 0)  // prepared before there was a context
+            fresh->prepared = std::move(texture._onGpu->prepared);
+        texture._onGpu = std::move(fresh);
         texture._onGpu->context = _alive;
         glGenTextures(1, &texture._onGpu->id);
     }
@@ -225,6 +251,8 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
             onGpu.sampling.reset();
         }
         glTexStorage2D(GL_TEXTURE_2D, levels, StorageOf(texture), texture.Width(), texture.Height());
+        if (texture._staleRows != Vec2i())  // edited since it was prepared
+            onGpu.prepared.reset();
         texture._staleRows = {0, texture.Height()};
     }
     if (const std::pair sampling(texture.filter, texture.wrap); std::exchange(onGpu.sampling, sampling) != sampling)
@@ -246,40 +274,100 @@ void Gpu::BindData(const Texture* texture) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+namespace {
+
+constexpr int StripRows = 32;
+
 // Premultiplied, so that filtering does not bleed the colour of transparent pixels into the edges. The mipmaps are made
-// here because a software driver takes a tenth of a second to prepare for making them.
+// here because a software driver takes a tenth of a second to prepare for making them. `put` takes each part of a level
+// with its level, its first row, its size and its bytes.
+template <class Put>
+void Convert(const Texture& texture, Vec2i rows, int levels, Put put) {
+    const auto width = static_cast<std::size_t>(texture.Width());
+    std::vector<Color32> strip;
+    std::vector<std::uint8_t> redGreen;
+    for (int row = rows.x - rows.x % StripRows; row < rows.y; row += StripRows) {
+        Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
+        strip.resize(size.y * width);
+        std::ranges::copy(texture.Pixels().subspan(row * width, strip.size()), strip.begin());
+        if (!texture.holdsData)
+            Premultiply(strip);
+        for (int level = 0; level < levels; ++level) {
+            if (level > 0)
+                Halve(strip, size);
+            if (texture.redGreenOnly) {
+                redGreen.resize(static_cast<std::size_t>(size.x) * size.y * 2);
+                for (std::size_t i = 0; i < redGreen.size() / 2; ++i) {
+                    redGreen[i * 2] = strip[i].r;
+                    redGreen[i * 2 + 1] = strip[i].g;
+                }
+                put(level, row >> level, size, std::span<const std::uint8_t>(redGreen));
+            } else {
+                put(level, row >> level, size,
+                    std::span(reinterpret_cast<const std::uint8_t*>(strip.data()), strip.size() * sizeof(Color32)));
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void Gpu::Upload(const Texture& texture, int levels) {
     if (texture.IsWriteOnly()) {
         UploadParts(texture);
         return;
     }
-    constexpr int StripRows = 32;
-    const auto width = static_cast<std::size_t>(texture.Width());
     const Vec2i stale = std::exchange(texture._staleRows, {});
-    for (int row = stale.x - stale.x % StripRows; row < stale.y; row += StripRows) {
-        Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
-        _strip.resize(size.y * width);
-        std::ranges::copy(texture.Pixels().subspan(row * width, _strip.size()), _strip.begin());
-        if (!texture.holdsData)
-            Premultiply(_strip);
-        for (int level = 0; level < levels; ++level) {
-            if (level > 0)
-                Halve(_strip, size);
-            if (texture.redGreenOnly) {
-                _redGreen.resize(static_cast<std::size_t>(size.x) * size.y * 2);
-                for (std::size_t i = 0; i < _redGreen.size() / 2; ++i) {
-                    _redGreen[i * 2] = _strip[i].r;
-                    _redGreen[i * 2 + 1] = _strip[i].g;
-                }
-                glTexSubImage2D(GL_TEXTURE_2D, level, 0, row >> level, size.x, size.y, GL_RG, GL_UNSIGNED_BYTE,
-                                _redGreen.data());
-            } else {
-                glTexSubImage2D(GL_TEXTURE_2D, level, 0, row >> level, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                                _strip.data());
-            }
-        }
+    const GLenum format = texture.redGreenOnly ? GL_RG : GL_RGBA;
+    const std::shared_ptr<PreparedLevels> prepared = std::exchange(texture._onGpu->prepared, nullptr);
+    if (prepared && stale == Vec2i(0, texture.Height()) && std::ssize(prepared->levels) == levels) {
+        prepared->unfinished.wait();
+        for (int level = 0; level < levels; ++level)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, std::max(1, texture.Width() >> level),
+                            std::max(1, texture.Height() >> level), format, GL_UNSIGNED_BYTE,
+                            prepared->levels[level].get());
+    } else {
+        if (prepared)
+            prepared->unfinished.wait();
+        Convert(texture, stale, levels, [format](int level, int row, Vec2i size, std::span<const std::uint8_t> bytes) {
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, row, size.x, size.y, format, GL_UNSIGNED_BYTE, bytes.data());
+        });
     }
     texture.DropPixels();
+}
+
+void Gpu::PrepareUploads(const DrawList& list) {
+    constexpr int BandRows = 8 * StripRows;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        const DrawList::State& state = batch.state;
+        const Texture* texture = state.texture || !state.material ? state.texture : state.material->GetTexture().get();
+        if (!texture || texture->_onGpu || texture->IsWriteOnly() || dynamic_cast<const RenderTexture*>(texture))
+            continue;
+        const int levels = LevelsOf(*texture);
+        const int height = texture->Height();
+        const int bands = (height + BandRows - 1) / BandRows;
+        texture->Pixels();  // decoded here, if it has to be, rather than by each band
+        auto prepared = std::make_shared<PreparedLevels>(bands);
+        const std::size_t pixelBytes = texture->redGreenOnly ? 2 : sizeof(Color32);
+        for (int level = 0; level < levels; ++level)
+            prepared->levels.emplace_back(
+                new std::uint8_t[static_cast<std::size_t>(std::max(1, texture->Width() >> level)) *
+                                 std::max(1, height >> level) * pixelBytes]);
+        texture->_onGpu = std::make_shared<GpuTexture>();
+        texture->_onGpu->prepared = prepared;
+        texture->_staleRows = {};
+        for (int first = 0; first < height; first += BandRows) {
+            PostToThreadPool([texture, prepared, levels, pixelBytes,
+                              rows = Vec2i(first, std::min(first + BandRows, height))] {
+                Convert(
+                    *texture, rows, levels, [&](int level, int row, Vec2i size, std::span<const std::uint8_t> bytes) {
+                        const std::size_t rowBytes = static_cast<std::size_t>(size.x) * pixelBytes;
+                        std::memcpy(prepared->levels[level].get() + row * rowBytes, bytes.data(), rowBytes * size.y);
+                    });
+                prepared->unfinished.count_down();
+            });
+        }
+    }
 }
 
 // New storage is filled first, in strips, and given every part again. A part is kept as the GPU takes it, which for
@@ -303,7 +391,6 @@ void Gpu::UploadParts(const Texture& texture) {
     };
     const bool fresh = !std::exchange(texture._onGpu->filled, true);
     if (fresh) {
-        constexpr int StripRows = 32;
         const std::vector<Color32> fill(static_cast<std::size_t>(texture.Width()) * StripRows, texture._fill);
         for (int row = 0; row < texture.Height(); row += StripRows) {
             const Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
@@ -497,10 +584,36 @@ void Gpu::Cut(const std::optional<Rect>& clip, Vec2 scale) {
     glScissor(min.x, min.y, size.x, size.y);
 }
 
+// A software driver clears a part of the screen by drawing with a program of its own, and compiling that would cost the
+// first frame that draws a part its time. The pictures' program fills the part just as well, when the colour is opaque.
 void Gpu::Clear(Color color) {
     Cut(std::nullopt, Vec2(1));
+    if (_area && color.a >= 1) {
+        Fill(*_area, color);
+        return;
+    }
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Gpu::Fill(const Rect& area, Color color) {
+    const Vec2 min = area.Min();
+    const Vec2 max = area.Max();
+    const Color32 tint(color);
+    const DrawList::Vertex corners[] = {{Vec3(min.x, min.y, 0), Vec2(0), tint},
+                                        {Vec3(max.x, min.y, 0), Vec2(0), tint},
+                                        {Vec3(max.x, max.y, 0), Vec2(0), tint},
+                                        {Vec3(min.x, max.y, 0), Vec2(0), tint}};
+    glBindBuffer(GL_ARRAY_BUFFER, _fillBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    PointAttributes();
+    Bind(_white);
+    const Vec2 size = The<Screen>().Size();
+    _shaders.Use({}, glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    PointAttributes();
 }
 
 void Gpu::Read(RenderTexture& texture, Alpha alpha) {

@@ -37,6 +37,10 @@ public:
     void DrawTextures(const DrawList& list);
     /// Fills the texture's pixels with what has been drawn into it.
     void Read(RenderTexture& texture, Alpha alpha);
+    /// Has the thread pool make what the first upload of each of the list's new textures sends, premultiplied and
+    /// with its mipmaps, so that drawing the list later only hands that over. The list's textures must stay as they
+    /// are until the thread pool is idle.
+    static void PrepareUploads(const DrawList& list);
 
 private:
     GpuTexture& Bind(const Texture& texture);
@@ -59,9 +63,13 @@ private:
     /// Keeps drawing within the clip, scaled to the framebuffer's pixels, and within `_area`.
     void Cut(const std::optional<Rect>& clip, Vec2 scale);
     void Clear(Color color);
+    /// Draws an opaque colour over the area, in the screen's pixels.
+    void Fill(const Rect& area, Color color);
 
     /// Textures may outlive the context; this tells them whether theirs still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    unsigned _vertexBuffer = 0;
+    unsigned _fillBuffer = 0;  ///< the corners of `Fill`
     Shaders _shaders;
     Texture _white{1, 1, Color32()};
     Texture _zero{1, 1};
@@ -71,8 +79,6 @@ private:
     /// Bilinear samplers without the smaller levels, by `WrapMode`.
     unsigned _levelZero[2] = {};
     unsigned _sampler = 0;  ///< the one bound, or none
-    std::vector<Color32> _strip;
-    std::vector<std::uint8_t> _redGreen;
 };
 
 }  // namespace engine

@@ -44,6 +44,11 @@ public:
     virtual void OnFixedUpdate() {}
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
+    /// For a class with updates: seconds of the unscaled clock until they next have work. 0, the default, means every
+    /// frame; `Never`, only after the player, the window or another thread has done something. It is a promise that
+    /// the updates change nothing before then, which lets the main loop sleep; they still come in every frame that
+    /// runs.
+    virtual double SecondsToNextUpdate() const { return 0; }
     virtual void OnDisable() {}
     /// Only for a component that has woken. Handles to it, and to all that is destroyed with it, still hold.
     virtual void OnDestroy() {}

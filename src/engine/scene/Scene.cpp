@@ -90,6 +90,20 @@ void Scene::Run(Tick tick) {
             Guarded(component, [&] { (component->*Hooks[index])(); });
 }
 
+double Scene::SecondsToNextUpdate() const {
+    if (_next || !_newcomers.empty() || !_doomed.empty() || !_destroyed.empty())
+        return 0;
+    double due = Never;
+    for (const TickList& list : _ticks)
+        for (const Component* component : list.components) {
+            if (component)
+                due = std::min(due, component->SecondsToNextUpdate());
+            if (due <= 0)
+                return 0;
+        }
+    return due;
+}
+
 void Scene::Broadcast(const std::function<void(Component&)>& call) const {
     for (const Ref<Component> component : FindAll<Component>())
         if (component && component->Owner().IsActive())

@@ -69,6 +69,8 @@ private:
     void Schedule(Component& component);
     void StartNewcomers();
     void Run(Tick tick);
+    /// See `Engine::SecondsToNextFrame`.
+    double SecondsToNextUpdate() const;
     void Broadcast(const std::function<void(Component&)>& call) const;
 
     void DestroyRoots(const std::function<bool(const Node&)>& doomed);

@@ -1,5 +1,7 @@
 #include "engine/skeleton/AnimationState.h"
 
+#include <algorithm>
+
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine {
@@ -66,6 +68,16 @@ void AnimationState::UpdateTrack(int track, float seconds) {
             UpdateTrack(track, std::min(static_cast<float>(overdue) / entry->timeScale, seconds));
         }
     }
+}
+
+bool AnimationState::IsAtRest() const {
+    if (_changed)
+        return false;
+    if (!(timeScale > 0))
+        return true;
+    return std::ranges::none_of(_tracks, [](const std::shared_ptr<TrackEntry>& entry) {
+        return entry && (entry->_next || (entry->timeScale > 0 && (entry->_loop || !entry->IsComplete())));
+    });
 }
 
 bool AnimationState::Apply(Skeleton& skeleton) {

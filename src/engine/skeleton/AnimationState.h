@@ -52,6 +52,9 @@ public:
     void Update(float seconds);
     /// False when nothing has changed since the last time, so that the pose was left alone.
     bool Apply(Skeleton& skeleton);
+    /// Whether updates would change nothing: each track holds the last pose of what it played, or stands still, and
+    /// has nothing queued.
+    bool IsAtRest() const;
 
     float timeScale = 1;
 

@@ -42,6 +42,10 @@ void SkeletonGraphic::OnLateUpdate() {
     onUpdated();
 }
 
+double SkeletonGraphic::SecondsToNextUpdate() const {
+    return !_state || _state->IsAtRest() ? Never : 0;
+}
+
 void SkeletonGraphic::OnPopulateMesh(VertexList& mesh) {
     if (!_state)
         return;

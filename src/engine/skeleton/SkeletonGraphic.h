@@ -30,6 +30,8 @@ public:
     const Texture* MainTexture() const override { return _data ? _data->Atlas() : nullptr; }
     void OnWake() override { Initialize(); }
     void OnLateUpdate() override;
+    /// `Never` while the animation holds a pose.
+    double SecondsToNextUpdate() const override;
 
     std::string startingAnimation;
     bool startingLoop = true;

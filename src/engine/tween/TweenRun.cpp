@@ -1,9 +1,13 @@
 #include "engine/tween/TweenRun.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace engine::detail {
 
@@ -14,6 +18,26 @@ double TweenRun::Length() const {
     if (_duration == 0)
         return 0;
     return loops < 0 ? std::numeric_limits<double>::infinity() : double{_duration} * loops;
+}
+
+double TweenRun::SecondsToNextChange() const {
+    if (paused || !IsActive())
+        return Never;
+    // A delayed call, or what moves a node that is not shown, changes nothing to see, so that only its end, with its
+    // callback, is due. The steps of a time line may have callbacks of their own.
+    const Object* moved = target.WasSet() ? target.Get() : _owner.Get();
+    const auto* component = dynamic_cast<const Component*>(moved);
+    const Node* node = component ? &component->Owner() : dynamic_cast<const Node*>(moved);
+    if (!_steps.empty() || (_apply && (!node || node->IsActive())))
+        return 0;
+    const double left = std::max(Length() + delay - _elapsed, 0.0) / speed;
+    if (!(speed > 0) || !std::isfinite(left))
+        return Never;
+    if (unscaled)
+        return left;
+    // Its scaled time goes by the frames', which a frame longer than the longest would cut short.
+    const float scale = The<Time>().Scale();
+    return scale > 0 ? std::min(left / scale, double{Time::LongestDelta}) : Never;
 }
 
 void TweenRun::Advance(float seconds) {
@@ -111,6 +135,13 @@ void TweenRun::Collect(const Object& object, std::vector<Ref<TweenRun>>& found) 
 
 TweenRunner::TweenRunner() {
     Engine::Current().At(Phase::Tweens).Add(nullptr, [this] { Advance(); });
+    Engine::Current().WhenDue([this] {
+        double due = Never;
+        for (std::size_t i = 0; i < _runs.size() && due > 0; ++i)
+            if (_runs[i])
+                due = std::min(due, _runs[i]->SecondsToNextChange());
+        return due;
+    });
 }
 
 TweenRun& TweenRunner::Add(std::unique_ptr<TweenRun> run) {

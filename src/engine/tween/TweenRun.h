@@ -18,6 +18,9 @@ public:
     float Duration() const { return _duration; }
 
     void Advance(float seconds);
+    /// Seconds of the unscaled clock until it changes something that may be seen or heard: 0 while it plays on a node
+    /// that shows, else (and for a delayed call) the time of its end, with its callback.
+    double SecondsToNextChange() const;
     void Insert(float at, std::unique_ptr<TweenRun> step);
     void Kill();
     /// Adds itself and its steps, as far as they belong to the object.

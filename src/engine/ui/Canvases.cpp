@@ -51,6 +51,8 @@ struct Drawing {
 Canvases::Canvases() {
     Engine::Current().At(Phase::Input).Add(nullptr, [this] { FitAll(); });
     Engine::Current().At(Phase::Draw).Add(nullptr, [this] { Rebuild(); });
+    Engine::Current().WhenDue(
+        [this] { return IsOrderStale() || !_scopesAreFresh || !_dirty.empty() || _glyphsAreStale ? 0.0 : Never; });
     The<Screen>().onResized.Add(nullptr, [this] { FitAll(); });
     Renderer& renderer = The<Renderer>();
     renderer.onBeforeRead.Add(nullptr, [this] { ForceUpdate(); });

@@ -65,6 +65,10 @@ LayoutSizes LayoutSizes::Of(const Node& node, int axis) {
 
 Layouts::Layouts() {
     Engine::Current().At(Phase::Layout).Add(nullptr, [this] { Flush(); });
+    Engine::Current().WhenDue([this] {
+        const bool changed = std::ranges::any_of(_groups, &LayoutGroup::ChildSizesChanged);
+        return _pending.empty() && !changed ? Never : 0.0;
+    });
     The<Canvases>().onForceLayout.Add(nullptr, [this] { Flush(); });
     The<Canvases>().onLayoutDirty.Add(nullptr, [this](Node& node) { MarkDirty(node); });
 }

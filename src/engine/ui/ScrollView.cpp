@@ -151,6 +151,15 @@ void ScrollView::OnLateUpdate() {
     onValueChanged(NormalizedPosition());
 }
 
+double ScrollView::SecondsToNextUpdate() const {
+    if (!content)
+        return Never;
+    const bool moves = IsDragging() || velocity != Vec2() || Correction() != Vec2();
+    const bool changed = content->AnchoredPosition() != _lastPosition || content->Size() != _lastContentSize ||
+                         Viewport().Size() != _lastViewSize;
+    return moves || changed ? 0 : Never;
+}
+
 void ScrollView::OnDisable() {
     _dragPointer.reset();
     StopMovement();

@@ -29,6 +29,8 @@ public:
     void StopMovement() { velocity = {}; }
 
     void OnLateUpdate() override;
+    /// `Never` while the content rests within its limits and nobody drags it.
+    double SecondsToNextUpdate() const override;
     void OnDisable() override;
     void OnPrepareDrag(const PointerEvent&) override;
     void OnBeginDrag(const PointerEvent& event) override;

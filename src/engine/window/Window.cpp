@@ -1,7 +1,12 @@
 #include "engine/window/Window.h"
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include <SDL.h>
 
@@ -14,6 +19,22 @@
 
 namespace engine {
 namespace {
+
+/// The kind of event that ends a wait for no other reason; 0 while no window is open.
+std::atomic<Uint32> wakeEvent = 0;
+
+/// Where the video driver has no way to wait for events, SDL's wait looks every millisecond; but no player's input
+/// comes through such a driver either, so that a wait there waits for `Window::Wake` alone.
+struct QuietWait {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool pending = false;
+};
+
+QuietWait& Quiet() {
+    static QuietWait wait;
+    return wait;
+}
 
 class DesktopClipboard final : public Clipboard {
 public:
@@ -133,11 +154,15 @@ Window::Window() {
     if (!_context)
         FailToOpen();
     SDL_GL_SetSwapInterval(1);
+    wakeEvent = SDL_RegisterEvents(1);
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    _waitsQuietly = driver == "offscreen" || driver == "dummy";
     ReportSize();
     Engine::Current().Provide<Clipboard>(std::make_shared<DesktopClipboard>());
 }
 
 Window::~Window() {
+    wakeEvent = 0;
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_Quit();
@@ -148,8 +173,45 @@ void Window::PumpEvents() {
     if (const bool wanted = The<Input>().wantsText; wanted != (SDL_IsTextInputActive() == SDL_TRUE))
         (wanted ? SDL_StartTextInput : SDL_StopTextInput)();
     (The<Screen>().neverSleep ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
+    if (const std::unique_ptr<SDL_Event> waited = std::move(_waited))
+        Handle(*waited);
     for (SDL_Event event; SDL_PollEvent(&event) != 0;)
         Handle(event);
+}
+
+void Window::WaitForEvent(double seconds) {
+    if (_waited)
+        return;
+    if (_waitsQuietly) {
+        QuietWait& quiet = Quiet();
+        std::unique_lock lock(quiet.mutex);
+        const auto woken = [&quiet] { return quiet.pending; };
+        if (seconds < 1e9)
+            quiet.woken.wait_for(lock, std::chrono::duration<double>(seconds), woken);
+        else
+            quiet.woken.wait(lock, woken);
+        quiet.pending = false;
+        return;
+    }
+    auto event = std::make_unique<SDL_Event>();
+    constexpr double Longest = 1 << 30;  // milliseconds, in an int
+    const bool came = seconds * 1000 < Longest
+                          ? SDL_WaitEventTimeout(event.get(), static_cast<int>(std::ceil(seconds * 1000))) != 0
+                          : SDL_WaitEvent(event.get()) != 0;
+    if (came)
+        _waited = std::move(event);
+}
+
+void Window::Wake() {
+    if (const Uint32 type = wakeEvent; type != 0 && type != static_cast<Uint32>(-1)) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+    QuietWait& quiet = Quiet();
+    const std::scoped_lock lock(quiet.mutex);
+    quiet.pending = true;
+    quiet.woken.notify_all();
 }
 
 void Window::Present() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     void Show(const std::optional<std::span<const Rect>>& parts) override;
 
     void PumpEvents();
+    /// Returns when the player or the desktop does something, when `Wake` is called, or after `seconds` (which may be
+    /// `Never`). What came is handled by the next `PumpEvents`.
+    void WaitForEvent(double seconds);
+    /// Ends a `WaitForEvent`, from any thread, while a window is open.
+    static void Wake();
     /// Draws the frame and shows it, unless the window is minimised or shows the same already.
     void Present();
 
@@ -44,11 +50,13 @@ private:
     Vec2 ToScreen(int x, int y) const;
 
     SDL_Window* _window = nullptr;
+    std::unique_ptr<SDL_Event> _waited;  ///< what ended the last wait, if anything did
     void* _context = nullptr;
     Vec2 _reportedSize;
     bool _damaged = true;  ///< the desktop may have lost what the window showed
     bool _keepsPixels = false;
     std::unique_ptr<FrontCopy> _frontCopy;  ///< when there is one, the back buffer is never swapped
+    bool _waitsQuietly = false;             ///< for `Wake` alone, since the driver brings no input
     /// The system's ids of the fingers that are down; a finger's place here is its number.
     std::vector<std::optional<std::int64_t>> _fingers;
 };

@@ -78,6 +78,9 @@ public:
     /// Writes the record if it has changed. A failure is logged.
     void Save();
 
+    /// Whether the record of downloads has changed since it was last written.
+    bool RecordChanged() const { return _recordChanged; }
+
 private:
     enum class Place { Nowhere, Package, Download };
 

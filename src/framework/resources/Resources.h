@@ -114,6 +114,8 @@ public:
 
     void OnWake() override;
     void OnUpdate() override;
+    /// When the next release is due; every frame while the record of downloads waits to be written, or loads run.
+    double SecondsToNextUpdate() const override;
     void OnDestroy() override;
 
     ResourceMode mode = ResourceMode::Update;

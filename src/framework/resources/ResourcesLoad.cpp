@@ -195,6 +195,19 @@ void Resources::OnUpdate() {
         ReleaseResources();
 }
 
+double Resources::SecondsToNextUpdate() const {
+    if (_catalog && _catalog->RecordChanged())
+        return 0;
+    if (!m_bCanUnLoadAssets)
+        return Never;
+    if (_loaders.Working() > 0)
+        return 0;
+    const float release = _releaseWanted ? MinUnloadUnusedAssetsInterval : MaxUnloadUnusedAssetsInterval;
+    const float left = std::min({AssetAutoReleaseInterval - _sinceAssetRelease, release - _sinceRelease,
+                                 ResourceAutoReleaseInterval - _sinceResourceRelease});
+    return std::max(left, 0.0f);
+}
+
 void Resources::ReleaseAssets() {
     // An asset that is still in use lives on in its bundle, so letting go of it here loses nothing.
     for (const std::string& name :

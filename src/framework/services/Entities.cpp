@@ -151,6 +151,14 @@ void Entities::OnUpdate() {
     }
 }
 
+double Entities::SecondsToNextUpdate() const {
+    double due = Never;
+    for (const auto& [number, entity] : _entities)
+        if (entity && entity->_logic)
+            due = std::min(due, entity->_logic->SecondsToNextEntityUpdate());
+    return due;
+}
+
 void Entities::OnDestroy() {
     _shuttingDown = true;
     HideAllLoading();

@@ -30,6 +30,8 @@ public:
     virtual void OnDetachFrom(Entity& parent, const engine::Value& userData);
     /// Every frame while the entity is shown.
     virtual void OnEntityUpdate(float /*elapsed*/, float /*realElapsed*/) {}
+    /// Seconds of the unscaled clock until `OnEntityUpdate` next has work, as `Component::SecondsToNextUpdate` says.
+    virtual double SecondsToNextEntityUpdate() const { return 0; }
     virtual void SetVisible(bool visible);
 
 private:
@@ -97,6 +99,7 @@ public:
 
     void OnWake() override;
     void OnUpdate() override;
+    double SecondsToNextUpdate() const override;
     void OnDestroy() override;
 
     engine::Event<engine::Ref<Entity>> onShown;

@@ -31,6 +31,8 @@ public:
     void FireNow(const engine::Value& sender, const Args& args);
 
     void OnUpdate() override;
+    /// `Never` while nothing waits to be fired.
+    double SecondsToNextUpdate() const override { return _queue.empty() ? engine::Never : 0; }
 
 private:
     std::map<int, engine::Event<const engine::Value&, const Args&>> _subscribers;

@@ -187,6 +187,14 @@ void Forms::OnUpdate() {
     }
 }
 
+double Forms::SecondsToNextUpdate() const {
+    double due = Never;
+    for (const auto& [serial, form] : _forms)
+        if (form && !form->_paused && form->_logic)
+            due = std::min(due, form->_logic->SecondsToNextFormUpdate());
+    return due;
+}
+
 void Forms::OnDestroy() {
     _shuttingDown = true;
     CloseAll();

@@ -29,6 +29,8 @@ public:
     virtual void OnRefocus(const engine::Value& /*userData*/) {}
     /// Every frame while the form is open and not paused.
     virtual void OnFormUpdate(float /*elapsed*/, float /*realElapsed*/) {}
+    /// Seconds of the unscaled clock until `OnFormUpdate` next has work, as `Component::SecondsToNextUpdate` says.
+    virtual double SecondsToNextFormUpdate() const { return 0; }
     virtual void OnDepthChanged(int /*groupDepth*/, int /*depthInGroup*/) {}
     virtual void SetVisible(bool visible);
 };
@@ -119,6 +121,7 @@ public:
 
     void OnWake() override;
     void OnUpdate() override;
+    double SecondsToNextUpdate() const override;
     void OnDestroy() override;
 
     engine::Event<engine::Ref<Form>> onOpened;

@@ -43,6 +43,10 @@ void StateMachine::Update() {
         Guarded(_current, [this] { _current->OnUpdate(The<Time>().Delta(), The<Time>().UnscaledDelta()); });
 }
 
+double StateMachine::SecondsToNextUpdate() const {
+    return _current ? _current->SecondsToNextUpdate() : Never;
+}
+
 void StateMachine::ShutDown() {
     if (State* last = std::exchange(_current, nullptr))
         Guarded(last, [last] { last->OnLeave(true); });
@@ -77,6 +81,13 @@ void StateMachines::OnUpdate() {
         _stepping.push_back(machine);
     for (const auto& machine : _stepping)
         machine->Update();
+}
+
+double StateMachines::SecondsToNextUpdate() const {
+    double due = Never;
+    for (const auto& [name, machine] : _machines)
+        due = std::min(due, machine->SecondsToNextUpdate());
+    return due;
 }
 
 void StateMachines::OnDestroy() {

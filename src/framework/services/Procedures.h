@@ -17,6 +17,8 @@ public:
     virtual void OnInit() {}
     virtual void OnEnter() {}
     virtual void OnUpdate(float /*elapsed*/, float /*realElapsed*/) {}
+    /// Seconds of the unscaled clock until `OnUpdate` next has work, as `Component::SecondsToNextUpdate` says.
+    virtual double SecondsToNextUpdate() const { return 0; }
     virtual void OnLeave(bool /*shuttingDown*/) {}
     virtual void OnDestroy() {}
 
@@ -44,6 +46,8 @@ public:
     std::string CurrentName() const;
 
     void Update();
+    /// The current state's; `Never` before the start.
+    double SecondsToNextUpdate() const;
     void ShutDown();
 
     /// What the states hand to each other.
@@ -63,6 +67,7 @@ public:
     void Remove(const std::string& name);
 
     void OnUpdate() override;
+    double SecondsToNextUpdate() const override;
     void OnDestroy() override;
 
 private:

@@ -143,6 +143,10 @@ std::shared_ptr<Bundle> WebglAssetManager::GetLuaBundle(const std::string& path)
     return arrived ? state.m_dicAssetBundle.at(home->second) : nullptr;
 }
 
+double WebglAssetManager::SecondsToNextUpdate() const {
+    return The<Downloads>().m_dicDownData.empty() ? Never : 0;
+}
+
 void WebglAssetManager::CheckComplete() {
     Downloads& state = The<Downloads>();
     const auto isReady = [&state](const auto& task) {

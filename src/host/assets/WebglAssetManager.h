@@ -25,6 +25,8 @@ public:
 
     void OnWake() override;
     void OnUpdate() override { CheckComplete(); }
+    /// Every frame while a request waits for its bundles.
+    double SecondsToNextUpdate() const override;
 };
 
 }  // namespace host

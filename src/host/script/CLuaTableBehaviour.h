@@ -64,6 +64,8 @@ public:
     void OnPause() override;
     void OnResume() override;
     void OnCover() override { CallFunc("OnCover"); }
+    /// A form's script is not called every frame; what it wants each frame goes through the scripts' frame lists.
+    double SecondsToNextFormUpdate() const override { return engine::Never; }
     void OnReveal() override { CallFunc("OnReveal"); }
     void OnRefocus(const engine::Value& userData) override { CallFunc("OnRefocus", userData); }
     void OnDepthChanged(int groupDepth, int depthInGroup) override;

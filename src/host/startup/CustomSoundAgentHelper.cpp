@@ -128,6 +128,11 @@ void CustomSoundAgentHelper::OnUpdate() {
         FollowEntity();
 }
 
+double CustomSoundAgentHelper::SecondsToNextUpdate() const {
+    const bool ended = Source().Clip() && !m_ApplicationPauseFlag && !IsPlaying() && m_ResetSoundAgentEventHandler;
+    return ended || m_BindingEntityLogic.WasSet() ? 0 : engine::Never;
+}
+
 void CustomSoundAgentHelper::FollowEntity() {
     if (m_BindingEntityLogic && m_BindingEntityLogic->IsAvailable())
         SetWorldPosition(m_BindingEntityLogic->Owner().Position());

@@ -38,6 +38,8 @@ public:
 
     void OnWake() override;
     void OnUpdate() override;
+    /// A sound that ends, and so the mixer, says when there is work.
+    double SecondsToNextUpdate() const override;
     void OnApplicationPause(bool paused) override { m_ApplicationPauseFlag = paused; }
 
 private:

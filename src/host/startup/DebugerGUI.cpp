@@ -84,6 +84,10 @@ void DebugerGUI::OnUpdate() {
         Destroy(_canvas);
 }
 
+double DebugerGUI::SecondsToNextUpdate() const {
+    return visible || _canvas ? 0 : Never;
+}
+
 void DebugerGUI::WatchGestures() {
     const Vec3 acceleration = The<Device>().acceleration;
     visible |=

@@ -30,6 +30,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+    /// Every frame while it shows; else only what the player does can open it.
+    double SecondsToNextUpdate() const override;
 
     bool visible = false;
     /// The character that the key types.

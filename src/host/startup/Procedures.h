@@ -59,6 +59,8 @@ private:
 class ProcedureEnterGame final : public ProcedureBase {
 public:
     void OnEnter() override;
+    /// It has no updates: the scripts drive the game from here on.
+    double SecondsToNextUpdate() const override { return engine::Never; }
 };
 
 class ProcedureExecLuaScripts final : public ProcedureBase {

@@ -31,14 +31,25 @@ void TutorialMask::OnUpdate() {
     UpdateHoleBounds();
 }
 
+double TutorialMask::SecondsToNextUpdate() const {
+    if (!_needRefresh && !_targetA.WasSet())
+        return Never;
+    return _needRefresh || HoleBounds() != std::pair(_holeMin, _holeMax) ? 0 : Never;
+}
+
 void TutorialMask::UpdateHoleBounds() {
     if (!std::exchange(_needRefresh, false))
         return;
+    const auto [min, max] = HoleBounds();
+    Change(_holeMin, min);
+    Change(_holeMax, max);
+}
+
+std::pair<Vec2, Vec2> TutorialMask::HoleBounds() const {
     const Rect a = CalculateRelativeBounds(_targetA);
     const Rect b = _targetA && _targetB ? CalculateRelativeBounds(_targetB) : a;
     const float padding = _targetA ? holePadding : 0;
-    Change(_holeMin, glm::min(a.Min(), b.Min()) - padding);
-    Change(_holeMax, glm::max(a.Max(), b.Max()) + padding);
+    return {glm::min(a.Min(), b.Min()) - padding, glm::max(a.Max(), b.Max()) + padding};
 }
 
 Rect TutorialMask::CalculateRelativeBounds(Ref<Node> target) const {

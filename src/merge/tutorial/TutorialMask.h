@@ -18,6 +18,8 @@ public:
     bool AcceptsHit(engine::Vec2 screenPoint, engine::Ref<engine::Camera> camera) const override;
     void OnWake() override { SetColor(maskColor); }
     void OnUpdate() override;
+    /// `Never` while the hole is where its targets are.
+    double SecondsToNextUpdate() const override;
 
     engine::Color maskColor{0, 0, 0, 0.7f};
     float holePadding = 10;
@@ -27,6 +29,8 @@ protected:
 
 private:
     void UpdateHoleBounds();
+    /// The hole's corners for where the targets are now.
+    std::pair<engine::Vec2, engine::Vec2> HoleBounds() const;
     engine::Rect CalculateRelativeBounds(engine::Ref<engine::Node> target) const;
 
     engine::Ref<engine::Node> _targetA;

@@ -111,6 +111,12 @@ void AnalyticsClient::OnUpdate() {
         Flush();
 }
 
+double AnalyticsClient::SecondsToNextUpdate() const {
+    if (_queue.size() >= BatchSize && !_failing)
+        return 0;
+    return std::max(_lastPost + interval - The<Time>().UnscaledNow(), 0.0);
+}
+
 void AnalyticsClient::Flush() {
     _lastPost = The<Time>().UnscaledNow();
     if (!_queue.empty() && !_posting.IsRunning() && CanSend())

@@ -63,6 +63,8 @@ public:
     void Flush();
 
     void OnUpdate() override;
+    /// When the interval runs out, or at once for a full batch.
+    double SecondsToNextUpdate() const override;
     void OnApplicationPause(bool paused) override;
 
     /// The real seconds for which events wait, unless a batch fills up first.

@@ -435,6 +435,14 @@ void RichText::OnUpdate() {
     }
 }
 
+double RichText::SecondsToNextUpdate() const {
+    const bool animates = std::ranges::any_of(m_ImageSprites, [](const auto& each) { return each.second.size() > 1; });
+    const float scale = The<Time>().Scale();
+    if (!animates || scale <= 0)
+        return Never;
+    return std::max(FrameSeconds - fTime, 0.0f) / scale;
+}
+
 void RichText::OnPopulateMesh(VertexList& mesh) {
     Text::OnPopulateMesh(mesh);
     PlaceImages(mesh, 0.375f);

@@ -62,6 +62,8 @@ public:
     void ClearSprites() {}
 
     void OnUpdate() override;
+    /// The next frame of an animated picture; `Never` without one.
+    double SecondsToNextUpdate() const override;
     void OnPointerClick(const engine::PointerEvent& event) override;
     void OnPointerDown(const engine::PointerEvent&) override {}
     void OnPointerUp(const engine::PointerEvent&) override {}
