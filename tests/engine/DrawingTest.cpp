@@ -354,6 +354,38 @@ TEST_F(Drawing, TransparentPixelsDoNotStainTheEdges) {
     EXPECT_EQ(PixelAt(55, 100), Blue);
 }
 
+// A part goes to the GPU alone, so it must not wipe the parts sent before, and its rows of two channels may have any
+// length. A new context is given them all again.
+TEST_F(Drawing, AWriteOnlyTextureShowsItsPartsOverItsFill) {
+    const std::shared_ptr<Texture> written = Texture::WriteOnly(5, 4, Black);
+    written->redGreenOnly = true;
+    written->filter = FilterMode::Point;
+    const Ref<RawImage> raw = Node::CreateRect("Raw", canvas->Owner())->Add<RawImage>();
+    raw->Owner().SetSize({200, 200});
+    raw->SetTexture(written);
+    written->Put({0, 0}, {1, 2}, std::vector{Red, Green});
+    EXPECT_EQ(PixelAt(20, 20), Red);
+    EXPECT_EQ(PixelAt(20, 60), Green);
+    EXPECT_EQ(PixelAt(180, 180), Black);
+
+    written->Put({3, 2}, {2, 1}, std::vector{Green, Color32(255, 255, 0)});
+    const auto expectAll = [&] {
+        EXPECT_EQ(PixelAt(20, 20), Red);
+        EXPECT_EQ(PixelAt(20, 60), Green);
+        EXPECT_EQ(PixelAt(140, 100), Green);
+        EXPECT_EQ(PixelAt(180, 100), Color32(255, 255, 0));
+        EXPECT_EQ(PixelAt(100, 180), Black);
+    };
+    expectAll();
+    The<Gpu>().Abandon();
+    world->Provide<Gpu>(std::make_shared<Gpu>());
+    expectAll();
+
+    EXPECT_THROW(written->Pixels(), Error);
+    EXPECT_THROW(written->Put({4, 0}, {2, 1}, std::vector{Red, Red}), Error);
+    EXPECT_THROW(written->Put({0, 0}, {2, 1}, std::vector{Red}), Error);
+}
+
 TEST_F(Drawing, AReducedPictureIsAveragedRatherThanThinnedOut) {
     const auto stripes = std::make_shared<Texture>(803, 803, Black);
     for (int y = 400; y < 803; y += 4)

@@ -48,6 +48,8 @@ struct GpuTexture {
     int levels = 0;
     /// What the first upload sends, when it was made ahead.
     std::shared_ptr<PreparedLevels> prepared;
+    /// Whether a write-only texture's storage has been given its fill.
+    bool filled = false;
 };
 
 namespace {
@@ -55,7 +57,8 @@ namespace {
 int LevelsOf(const Texture& texture) {
     // More would blend the neighbours in an atlas.
     constexpr int MostLevels = 3;
-    if (texture.filter != FilterMode::Trilinear || dynamic_cast<const RenderTexture*>(&texture))
+    if (texture.filter != FilterMode::Trilinear || texture.IsWriteOnly() ||
+        dynamic_cast<const RenderTexture*>(&texture))
         return 1;
     return std::min<int>(MostLevels, std::bit_width<unsigned>(std::min(texture.Width(), texture.Height())));
 }
@@ -73,6 +76,15 @@ void Halve(std::span<Color32> pixels, Vec2i& size) {
             };
             pixels[y * size.x + x] = {mean(&Color32::r), mean(&Color32::g), mean(&Color32::b), mean(&Color32::a)};
         }
+    }
+}
+
+/// Only red and green of each pixel, for a texture that keeps only those.
+void ToRedGreen(std::span<const Color32> pixels, std::vector<std::uint8_t>& redGreen) {
+    redGreen.resize(pixels.size() * 2);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        redGreen[i * 2] = pixels[i].r;
+        redGreen[i * 2 + 1] = pixels[i].g;
     }
 }
 
@@ -204,6 +216,7 @@ Gpu::Gpu() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DITHER);
     glDepthFunc(GL_LEQUAL);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // a part of a two-channel texture may have rows of any length
 }
 
 bool Gpu::HasSeen(const DrawList::State& state) {
@@ -300,6 +313,10 @@ void Convert(const Texture& texture, Vec2i rows, int levels, Put put) {
 }  // namespace
 
 void Gpu::Upload(const Texture& texture, int levels) {
+    if (texture.IsWriteOnly()) {
+        UploadParts(texture);
+        return;
+    }
     const Vec2i stale = std::exchange(texture._staleRows, {});
     const GLenum format = texture.redGreenOnly ? GL_RG : GL_RGBA;
     const std::shared_ptr<PreparedLevels> prepared = std::exchange(texture._onGpu->prepared, nullptr);
@@ -324,7 +341,7 @@ void Gpu::PrepareUploads(const DrawList& list) {
     for (const DrawList::Batch& batch : list.Batches()) {
         const DrawList::State& state = batch.state;
         const Texture* texture = state.texture || !state.material ? state.texture : state.material->GetTexture().get();
-        if (!texture || texture->_onGpu || dynamic_cast<const RenderTexture*>(texture))
+        if (!texture || texture->_onGpu || texture->IsWriteOnly() || dynamic_cast<const RenderTexture*>(texture))
             continue;
         const int levels = LevelsOf(*texture);
         const int height = texture->Height();
@@ -351,6 +368,45 @@ void Gpu::PrepareUploads(const DrawList& list) {
             });
         }
     }
+}
+
+// New storage is filled first, in strips, and given every part again. A part is kept as the GPU takes it, which for
+// two channels is half of its pixels.
+void Gpu::UploadParts(const Texture& texture) {
+    const GLenum format = texture.redGreenOnly ? GL_RG : GL_RGBA;
+    const auto convert = [&](std::span<const Color32> pixels) {
+        std::vector<Color32> strip(pixels.begin(), pixels.end());
+        if (!texture.holdsData)
+            Premultiply(strip);
+        std::vector<std::uint8_t> bytes;
+        if (texture.redGreenOnly)
+            ToRedGreen(strip, bytes);
+        else
+            bytes.assign(reinterpret_cast<const std::uint8_t*>(strip.data()),
+                         reinterpret_cast<const std::uint8_t*>(strip.data() + strip.size()));
+        return bytes;
+    };
+    const auto put = [&](Vec2i corner, Vec2i size, const std::vector<std::uint8_t>& bytes) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, format, GL_UNSIGNED_BYTE, bytes.data());
+    };
+    const bool fresh = !std::exchange(texture._onGpu->filled, true);
+    if (fresh) {
+        const std::vector<Color32> fill(static_cast<std::size_t>(texture.Width()) * StripRows, texture._fill);
+        for (int row = 0; row < texture.Height(); row += StripRows) {
+            const Vec2i size(texture.Width(), std::min(StripRows, texture.Height() - row));
+            put({0, row}, size, convert(std::span(fill).first(static_cast<std::size_t>(size.x) * size.y)));
+        }
+    }
+    for (Texture::Part& part : texture._parts) {
+        if (!part.pixels.empty()) {
+            part.sent = convert(part.pixels);
+            part.pixels = {};
+        } else if (!fresh) {
+            continue;
+        }
+        put(part.corner, part.size, part.sent);
+    }
+    texture._staleRows = {};
 }
 
 unsigned Gpu::FramebufferOf(const RenderTexture* texture) {

@@ -46,6 +46,8 @@ private:
     GpuTexture& Bind(const Texture& texture);
     void BindData(const Texture* texture);
     void Upload(const Texture& texture, int levels);
+    /// Sends the parts that a write-only texture has been given since, or all of them and its fill to new storage.
+    static void UploadParts(const Texture& texture);
     /// The framebuffer of the texture itself, which is read.
     unsigned FramebufferOf(const RenderTexture* texture);
     /// The one that is drawn into: the texture's own, or the buffer of its samples.

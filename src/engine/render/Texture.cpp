@@ -84,7 +84,18 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view bytes) {
     return texture;
 }
 
+std::unique_ptr<Texture> Texture::WriteOnly(int width, int height, Color32 fill) {
+    auto texture = std::make_unique<Texture>(1, 1);
+    texture->_size = CheckedSize(width, height);
+    texture->_pixels = std::vector<Color32>();
+    texture->_writeOnly = true;
+    texture->_fill = fill;
+    return texture;
+}
+
 std::span<const Color32> Texture::Pixels() const {
+    if (_writeOnly)
+        throw Error("The pixels of a write-only texture cannot be read");
     if (Vec2i size; _pixels.empty())
         _pixels = DecodePixels(_file, size);
     return _pixels;
@@ -124,6 +135,23 @@ std::span<Color32> Texture::EditRows(int first, int count) {
     _staleRows = {fresh ? first : std::min(_staleRows.x, first), std::max(_staleRows.y, first + count)};
     const auto width = static_cast<std::size_t>(Width());
     return std::span(_pixels).subspan(first * width, count * width);
+}
+
+void Texture::Put(Vec2i corner, Vec2i size, std::span<const Color32> pixels) {
+    if (glm::any(glm::lessThan(corner, Vec2i(0))) || glm::any(glm::lessThan(size, Vec2i(0))) ||
+        glm::any(glm::greaterThan(corner + size, _size)) ||
+        pixels.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y))
+        throw Error("A part of {}x{} pixels at {},{} does not fit the texture", size.x, size.y, corner.x, corner.y);
+    if (!_writeOnly) {
+        const std::span<Color32> rows = EditRows(corner.y, size.y);
+        for (int y = 0; y < size.y; ++y)
+            std::ranges::copy(pixels.subspan(static_cast<std::size_t>(y) * size.x, size.x),
+                              rows.begin() + static_cast<std::ptrdiff_t>(y) * Width() + corner.x);
+        return;
+    }
+    const bool fresh = _staleRows.x == _staleRows.y;
+    _staleRows = {fresh ? corner.y : std::min(_staleRows.x, corner.y), std::max(_staleRows.y, corner.y + size.y)};
+    _parts.push_back({corner, size, {pixels.begin(), pixels.end()}, {}});
 }
 
 std::shared_ptr<Texture> Texture::Crop(int x, int y, int width, int height) const {

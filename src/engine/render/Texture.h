@@ -33,6 +33,9 @@ public:
     Texture(int width, int height, Color32 fill = {0, 0, 0, 0});
     /// From the bytes of a PNG or JPEG file. Throws when they are neither.
     static std::shared_ptr<Texture> Decode(std::string_view bytes);
+    /// A picture that is only written, a part at a time with `Put`, such as a sparse atlas: it keeps those parts alone,
+    /// as the GPU takes them, and `fill` stands for the rest. Reading its pixels throws, and it has no smaller levels.
+    static std::unique_ptr<Texture> WriteOnly(int width, int height, Color32 fill);
 
     int Width() const { return _size.x; }
     int Height() const { return _size.y; }
@@ -50,6 +53,9 @@ public:
     std::span<Color32> EditRows(int first, int count);
     /// A copy of a part.
     std::shared_ptr<Texture> Crop(int x, int y, int width, int height) const;
+    /// Writes a part, its rows from the bottom up. Throws when it does not lie inside the picture.
+    void Put(Vec2i corner, Vec2i size, std::span<const Color32> pixels);
+    bool IsWriteOnly() const { return _writeOnly; }
 
     std::string EncodePng() const;
     std::string EncodeJpeg(int quality = 75) const;
@@ -67,8 +73,20 @@ private:
     /// Frees the pixels if they can be decoded again: few pictures are ever read once the GPU has them.
     void DropPixels() const;
 
+    /// A part of a write-only picture: its pixels until the GPU takes them, then the bytes that it took, which a new
+    /// context takes again.
+    struct Part {
+        Vec2i corner;
+        Vec2i size;
+        std::vector<Color32> pixels;
+        std::vector<std::uint8_t> sent;
+    };
+
     Vec2i _size;
     mutable std::vector<Color32> _pixels;
+    bool _writeOnly = false;
+    Color32 _fill;  ///< of a write-only picture
+    mutable std::vector<Part> _parts;
     std::string _file;  ///< what it was decoded from, until it is edited
     /// The rows that the GPU has not seen yet: the first, and one past the last.
     mutable Vec2i _staleRows;

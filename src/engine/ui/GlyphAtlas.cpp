@@ -18,7 +18,7 @@ constexpr int Gap = 1;
 }  // namespace
 
 std::unique_ptr<Texture> GlyphAtlas::MakeTexture(Vec2i size) {
-    auto texture = std::make_unique<Texture>(size.x, size.y, Blank);
+    auto texture = Texture::WriteOnly(size.x, size.y, Blank);
     texture->redGreenOnly = true;
     return texture;
 }
@@ -52,11 +52,12 @@ GlyphAtlas::Entry GlyphAtlas::Add(const Font::Picture& picture) {
             return {};
     }
 
-    const std::span<Color32> rows = _texture->EditRows(corner.y, picture.size.y);
+    std::vector<Color32> part(picture.fill.size());
     std::size_t source = 0;
     for (int y = picture.size.y - 1; y >= 0; --y)
         for (int x = 0; x < picture.size.x; ++x, ++source)
-            rows[y * _texture->Width() + corner.x + x] = {picture.fill[source], picture.outlined[source], 0};
+            part[y * picture.size.x + x] = {picture.fill[source], picture.outlined[source], 0};
+    _texture->Put(corner, picture.size, part);
 
     // Half of the gap belongs to the quad, so that a turned or magnified glyph keeps its soft edge.
     constexpr float Margin = Gap / 2.0f;

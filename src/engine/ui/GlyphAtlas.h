@@ -11,7 +11,8 @@
 namespace engine {
 
 /// The one texture that holds the glyphs in use: red is a glyph's coverage, and green its coverage with the outline.
-/// When it is full it starts again, larger if need be, and all texts are rebuilt.
+/// When it is full it starts again, larger if need be, and all texts are rebuilt. It keeps the glyphs alone, with their
+/// two channels, not the whole picture.
 class GlyphAtlas {
 public:
     /// Added to a texture coordinate's u, it selects the glyph with its outline.
