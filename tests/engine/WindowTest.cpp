@@ -161,6 +161,46 @@ TEST_F(Gallery, AWindowThatWasHiddenIsDrawnWholeAgain) {
     EXPECT_TRUE(std::ranges::equal(shown->Pixels(), DesktopPixels("Quillaban")->Pixels()));
 }
 
+// The player may drag the window's edge either way: the new size is drawn, where it is, and nothing of the old stays.
+TEST_F(Gallery, AResizedWindowShowsItsNewSizeWhole) {
+    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
+    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const ScopeExit closeWindowFirst([&] { world.reset(); });
+    const auto window = std::make_shared<Window>();
+    world->Provide<GlContext>(window);
+    const auto frame = [&] {
+        window->PumpEvents();
+        Step();
+        window->Present();
+    };
+    frame();
+
+    for (const Vec2& size : {Vec2(420, 620), Vec2(200, 360)}) {
+        SCOPED_TRACE(size.x);
+        ChildProcess({"xdotool", "search", "--name", "^Quillaban$", "windowsize", "--sync",
+                      std::to_string(RoundToInt(size.x)), std::to_string(RoundToInt(size.y))})
+            .Wait();
+        for (int i = 0; i < 10 && The<Screen>().Size() != size; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            frame();
+        }
+        ASSERT_EQ(The<Screen>().Size(), size);
+        frame();
+        const std::shared_ptr<Texture> shown = DesktopPixels("Quillaban");
+        const std::shared_ptr<Texture> drawn = The<Renderer>().Capture();
+        ASSERT_EQ(shown->Size(), drawn->Size());
+        // The two may differ by a shade at an edge; a picture out of place differs in whole rows.
+        int differing = 0;
+        for (int y = 0; y < shown->Height(); ++y)
+            for (int x = 0; x < shown->Width(); ++x) {
+                const Color32 a = shown->Pixel(x, y), b = drawn->Pixel(x, y);
+                differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+            }
+        EXPECT_LT(differing, shown->Width() * shown->Height() / 200);
+    }
+}
+
 TEST_F(Gallery, AnIdleWindowSleepsUntilAnotherThreadOrASignalWakesIt) {
     ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
     setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);

@@ -242,6 +242,13 @@ void Window::FollowScreen() {
 }
 
 void Window::ReportSize() {
+    // The desktop's GL gives the back buffer the window's size only when it is swapped. One that is never swapped
+    // would keep its first size: the parts copied from it would land in the wrong place, and those of a larger window
+    // would reach outside it, which ends the program. What the swap shows is what the window showed already, and the
+    // next frame draws it whole.
+    if (_frontCopy)
+        SDL_GL_SwapWindow(_window);
+    _damaged = true;
     Vec2i pixels;
     SDL_GL_GetDrawableSize(_window, &pixels.x, &pixels.y);
     The<Screen>().Resize(pixels.x, pixels.y);
