@@ -48,6 +48,16 @@ protected:
     }
 };
 
+/// An X server of its own, which the windows opened while it lives use.
+struct Desktop {
+    Desktop() {
+        setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+
+    ChildProcess server{{"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"}};
+};
+
 TEST_F(Gallery, FillsNarrowAndWideScreens) {
     driver::Tap("Right");
     driver::Tap("Field");
@@ -74,9 +84,7 @@ TEST_F(Gallery, AHeadlessRunCountsItsFramesAndEndsOnASignal) {
 }
 
 TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
-    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
-    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const Desktop desktop;
     const ScopeExit closeWindowFirst([&] { world.reset(); });
     The<Environment>().headless = false;
 
@@ -110,9 +118,7 @@ TEST_F(Gallery, AWindowFitsTheDesktopAndAnswersARealMouse) {
 
 // The desktop's copy of the window is what the player sees, and the parts drawn again are all that reach it.
 TEST_F(Gallery, AWindowShowsTheSamePixelsWhenItShowsOnlyTheChangedParts) {
-    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
-    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const Desktop desktop;
     const ScopeExit closeWindowFirst([&] { world.reset(); });
     const auto window = std::make_shared<Window>();
     world->Provide<GlContext>(window);
@@ -138,9 +144,7 @@ TEST_F(Gallery, AWindowShowsTheSamePixelsWhenItShowsOnlyTheChangedParts) {
 
 // The desktop keeps nothing of a window that it hides.
 TEST_F(Gallery, AWindowThatWasHiddenIsDrawnWholeAgain) {
-    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
-    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const Desktop desktop;
     const ScopeExit closeWindowFirst([&] { world.reset(); });
     const auto window = std::make_shared<Window>();
     world->Provide<GlContext>(window);
@@ -163,9 +167,7 @@ TEST_F(Gallery, AWindowThatWasHiddenIsDrawnWholeAgain) {
 
 // The player may drag the window's edge either way: the new size is drawn, where it is, and nothing of the old stays.
 TEST_F(Gallery, AResizedWindowShowsItsNewSizeWhole) {
-    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
-    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const Desktop desktop;
     const ScopeExit closeWindowFirst([&] { world.reset(); });
     const auto window = std::make_shared<Window>();
     world->Provide<GlContext>(window);
@@ -202,9 +204,7 @@ TEST_F(Gallery, AResizedWindowShowsItsNewSizeWhole) {
 }
 
 TEST_F(Gallery, AnIdleWindowSleepsUntilAnotherThreadOrASignalWakesIt) {
-    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
-    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const Desktop desktop;
     const ScopeExit closeWindowFirst([&] { world.reset(); });
     The<Environment>().headless = false;
     driver::Find("Flower").SetActive(false);  // which dances for good
@@ -266,9 +266,7 @@ TEST_F(Gallery, TheFirstFramesAreSteppedWhileTheDriverLoadsAndTheLastOfThemIsSho
 }
 
 TEST_F(Gallery, AWindowStartsNoSessionBusWhereThereIsNone) {
-    ChildProcess server({"Xvfb", "-displayfd", "1", "-screen", "0", "800x648x24", "-nolisten", "tcp"});
-    setenv("DISPLAY", (":" + server.ReadLine()).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const Desktop desktop;
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("XDG_RUNTIME_DIR");
     // What would start a bus leaves a mark instead.
