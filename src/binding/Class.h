@@ -52,7 +52,7 @@ struct PlainReader<Invoker<R, Self&>, F> {
         const auto* data = static_cast<const Userdata*>(payload);
         if (data->mark != &Userdata::Mark)
             return 1;
-        Held* held = data->type == &typeid(Held) ? static_cast<Held*>(data->Held()) : dynamic_cast<Held*>(data->Held());
+        Held* held = InstanceIn<Held>(*data);
         if (!held)
             return 1;
         try {

@@ -64,12 +64,16 @@ inline Userdata* ToUserdata(lua_State* L, int index) {
     return data && lua_objlen(L, index) == sizeof(Userdata) && data->mark == &Userdata::Mark ? data : nullptr;
 }
 
+/// The object that the body holds, if it is a `T`.
+template <class T>
+T* InstanceIn(const Userdata& data) {
+    return data.type == &typeid(T) ? static_cast<T*>(data.Held()) : dynamic_cast<T*>(data.Held());
+}
+
 template <class T>
 T* ToInstance(lua_State* L, int index) {
     const Userdata* data = ToUserdata(L, index);
-    if (!data)
-        return nullptr;
-    return data->type == &typeid(T) ? static_cast<T*>(data->Held()) : dynamic_cast<T*>(data->Held());
+    return data ? InstanceIn<T>(*data) : nullptr;
 }
 
 [[noreturn]] void Refuse(lua_State* L, int index, const char* expected);

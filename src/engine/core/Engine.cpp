@@ -67,24 +67,21 @@ void* Engine::Keep(std::size_t slot, std::shared_ptr<void> state) {
 }
 
 void Engine::Step(float seconds, float idleSeconds) {
-    if (idleSeconds > 0 && idleSeconds < seconds) {
-        RunFrame(idleSeconds, idleSeconds, false);
-        seconds -= idleSeconds;
-        idleSeconds = 0;
-    }
-    RunFrame(seconds, idleSeconds, true);
+    if (idleSeconds > 0)
+        RunFrame(idleSeconds, true);
+    RunFrame(std::max(seconds - idleSeconds, 0.0f), false);
 }
 
-void Engine::RunFrame(float seconds, float idleSeconds, bool takesNews) {
+void Engine::RunFrame(float seconds, bool idle) {
     Time& time = Get<Time>();
     Scene& scene = Get<Scene>();
     Routines& routines = Get<Routines>();
 
     if (_quitRequested)  // the frames after a quit never come
         return;
-    time.Advance(seconds, idleSeconds);
+    time.Advance(seconds, idle);
     scene.FinishLoading();
-    if (takesNews) {
+    if (!idle) {
         Get<MainQueue>().Drain();
         At(Phase::Input)();
     }

@@ -94,8 +94,9 @@ private:
         std::shared_ptr<void> state;
     };
 
-    /// A frame; one that takes no news leaves the input and the posted work to the next.
-    void RunFrame(float seconds, float idleSeconds, bool takesNews);
+    /// A frame; an `idle` one, of the seconds in which nothing was due, leaves the input and the posted work to the
+    /// next.
+    void RunFrame(float seconds, bool idle);
     static std::size_t NextSlot();
     template <class T>
     static std::size_t SlotOf() {

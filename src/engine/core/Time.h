@@ -29,13 +29,13 @@ public:
 private:
     friend class Engine;
 
-    void Advance(float seconds, float idleSeconds) {
+    /// `idle`: the seconds passed while nothing was due.
+    void Advance(float seconds, bool idle) {
         _unscaledDelta = seconds;
         _delta = (seconds < LongestDelta ? seconds : LongestDelta) * _scale;
         _unscaledNow += _unscaledDelta;
         // A wait in which nothing was due is no stall: what waits on the scaled clock has to see all of it.
-        const float idle = (idleSeconds < seconds ? idleSeconds : seconds) * _scale;
-        _now += idle > _delta ? idle : _delta;
+        _now += idle ? seconds * _scale : _delta;
         ++_frame;
     }
 

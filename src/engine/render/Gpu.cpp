@@ -296,11 +296,7 @@ void Convert(const Texture& texture, Vec2i rows, int levels, Put put) {
             if (level > 0)
                 Halve(strip, size);
             if (texture.redGreenOnly) {
-                redGreen.resize(static_cast<std::size_t>(size.x) * size.y * 2);
-                for (std::size_t i = 0; i < redGreen.size() / 2; ++i) {
-                    redGreen[i * 2] = strip[i].r;
-                    redGreen[i * 2 + 1] = strip[i].g;
-                }
+                ToRedGreen(std::span(strip).first(static_cast<std::size_t>(size.x) * size.y), redGreen);
                 put(level, row >> level, size, std::span<const std::uint8_t>(redGreen));
             } else {
                 put(level, row >> level, size,
