@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/assets/Bundle.h"
 #include "engine/core/Files.h"
@@ -74,4 +78,18 @@ int main(int argc, char** argv) {
     } reporter;
     benchmark::SetDefaultTimeUnit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+double bench::CpuSeconds(int process) {
+    std::ifstream stat(fmt::format("/proc/{}/stat", process));
+    std::string line;
+    std::getline(stat, line);
+    // After the name in brackets, the times in user and kernel mode are the 12th and 13th fields.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i >= 12)
+            ticks += std::strtod(field.c_str(), nullptr);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }

@@ -20,4 +20,7 @@ void MountContent();
 /// Times the frames of the running engine after a few to settle, and reports the allocations a frame.
 void MeasureFrames(benchmark::State& state);
 
+/// The seconds of CPU that a process and all its threads have had so far.
+double CpuSeconds(int process);
+
 }  // namespace bench

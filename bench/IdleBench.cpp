@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "Bench.h"
 #include "engine/core/Files.h"
@@ -20,21 +16,7 @@ namespace {
 using namespace engine;
 using namespace support;
 using Clock = std::chrono::steady_clock;
-
-/// The seconds of CPU that the process and all its threads have had so far.
-double CpuSeconds(int process) {
-    std::ifstream stat(fmt::format("/proc/{}/stat", process));
-    std::string line;
-    std::getline(stat, line);
-    // After the name in brackets, the times in user and kernel mode are the 12th and 13th fields.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i)
-        if (i >= 12)
-            ticks += std::strtod(field.c_str(), nullptr);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+using bench::CpuSeconds;
 
 struct Cost {
     double game;     ///< cores

@@ -1,12 +1,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
-#include <sstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "Bench.h"
 #include "engine/core/Files.h"
@@ -165,12 +161,7 @@ Activity ActivityOf(const ChildProcess& process) {
             status >> count;
             activity.switches += count;
         }
-    std::ifstream stat(fmt::format("/proc/{}/stat", process.Id()));
-    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::vector<std::string> field{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
-    if (field.size() > 12)
-        activity.cpuSeconds = (std::stod(field[11]) + std::stod(field[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    activity.cpuSeconds = bench::CpuSeconds(process.Id());
     return activity;
 }
 
