@@ -48,38 +48,113 @@ void GiveConsent(const std::string& dataFolder) {
     ReplaceFile(dataFolder + "/preferences.json", R"({"IsConfirm": 1, "Clear1": "1"})");
 }
 
+/// A desktop of its own, with room for the largest phone, where the game and its yardsticks all open their windows at
+/// the benchmark's size, as the player's desktop would show them.
+class Desktop {
+public:
+    Desktop() : _server({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x2500x24", "-nolisten", "tcp"}) {
+        _display = ":" + _server.ReadLine();
+    }
+
+    /// The command, with its window on this desktop.
+    std::vector<std::string> Runs(std::vector<std::string> command) const {
+        command.insert(command.begin(), {"env", "SDL_VIDEODRIVER=x11", "DISPLAY=" + _display});
+        return command;
+    }
+
+private:
+    ChildProcess _server;
+    std::string _display;
+};
+
+std::string SizeOf(const benchmark::State& state) {
+    return fmt::format("{}x{}", state.range(0), state.range(1));
+}
+
+/// A small program of the same window size on the same driver, in the other 2D runtime that Debian ships. It prints
+/// "frame shown" once its first frame is on the screen.
+bool WriteYardstick(const ScratchFolder& folder, const benchmark::State& state) {
+    if (std::system("command -v love >/dev/null 2>&1") != 0)
+        return false;
+    ReplaceFile(folder / "conf.lua", fmt::format("function love.conf(t) t.window.width = {} t.window.height = {} end\n",
+                                                 state.range(0), state.range(1)));
+    ReplaceFile(folder / "main.lua", R"(
+local a, b, drawn, told
+function love.load() a = love.graphics.newImage("a.png") b = love.graphics.newImage("b.png") end
+function love.update()
+    if drawn and not told then
+        told = true
+        print("frame shown")
+        io.stdout:flush()
+    end
+end
+function love.draw()
+    love.graphics.draw(a, 20, 20) love.graphics.draw(b, 300, 400) love.graphics.draw(a, 100, 700, 0, 0.5)
+    love.graphics.print("Hello, world 12345", 40, 1000, 0, 2)
+    drawn = true
+end
+)");
+    for (const auto& [name, side] : {std::pair{"a.png", 256}, std::pair{"b.png", 128}}) {
+        Texture picture(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.SetPixel(x, y,
+                                 Color32(static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5), 128));
+        ReplaceFile(folder / name, picture.EncodePng());
+    }
+    return true;
+}
+
 struct Launch {
     double seconds;
     double peakMiB;
 };
 
-Launch TimeUntil(const std::string& line, std::vector<std::string> command) {
-    command.insert(command.begin(), {"env", "SDL_VIDEODRIVER=offscreen"});
+Launch TimeUntil(const std::string& line, const std::vector<std::string>& command) {
     const Clock::time_point start = Clock::now();
     ChildProcess process(command);
     process.WaitFor(line);
     return {SecondsSince(start), PeakMiB(process)};
 }
 
+/// Until the home screen shows, beside a program that only opens a window and shows one frame, and beside the
+/// yardstick's first frame when it is installed, in turns.
 void StartToHomeScreen(benchmark::State& state) {
+    const Desktop desktop;
     const ScratchFolder data;
     GiveConsent(data.Path());
+    const ScratchFolder yardstick;
+    const bool hasYardstick = WriteYardstick(yardstick, state);
     const auto play = [&] {
-        return TimeUntil("home screen shown", {ProgramFolder() + "/quillaban", "--data", data.Path()});
+        return TimeUntil("home screen shown", desktop.Runs({ProgramFolder() + "/quillaban", "--data", data.Path(),
+                                                            "--size", SizeOf(state)}));
     };
     play();
     for (auto _ : state) {
-        const Launch bare = TimeUntil("frame shown", {ProgramFolder() + "/bare-window"});
+        const Launch bare =
+            TimeUntil("frame shown", desktop.Runs({ProgramFolder() + "/bare-window", std::to_string(state.range(0)),
+                                                   std::to_string(state.range(1))}));
         const Launch game = play();
         state.SetIterationTime(game.seconds);
         state.counters = {{"ratio", game.seconds / bare.seconds},
                           {"bare_ms", bare.seconds * 1000},
                           {"MiB", game.peakMiB},
                           {"bare_MiB", bare.peakMiB}};
+        if (hasYardstick) {
+            const Launch other =
+                TimeUntil("frame shown", desktop.Runs({"sh", "-c", R"(cd "$0" && exec love .)", yardstick.Path()}));
+            state.counters["love_ratio"] = game.seconds / other.seconds;
+            state.counters["love_ms"] = other.seconds * 1000;
+        }
     }
     state.SetLabel("target: ratio 1.6, 130 MiB");
 }
-BENCHMARK(StartToHomeScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToHomeScreen)
+    ->Args({540, 1200})
+    ->Args({1080, 2400})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 double ResidentMiB(const ChildProcess& process) {
     return StatusMiB(process, "VmRSS:");
@@ -91,59 +166,42 @@ struct Memory {
 };
 
 /// Without a reader of its output, so that nothing it prints can hold it up.
-Memory MemoryOf(std::vector<std::string> command, const std::string& folder = ".") {
-    command.insert(command.begin(), {"env", "SDL_VIDEODRIVER=offscreen", "sh", "-c",
-                                     R"(cd "$0" && shift && exec "$@" >/dev/null 2>&1)", folder, "sh"});
+Memory MemoryOf(const Desktop& desktop, std::vector<std::string> command, const std::string& folder = ".") {
+    command.insert(command.begin(), {"sh", "-c", R"(cd "$0" && shift && exec "$@" >/dev/null 2>&1)", folder, "sh"});
     const Clock::time_point start = Clock::now();
-    const ChildProcess process(command);
+    const ChildProcess process(desktop.Runs(command));
     std::this_thread::sleep_until(start + std::chrono::seconds(5));
     const double peak = PeakMiB(process);
     std::this_thread::sleep_until(start + std::chrono::seconds(10));
     return {peak, ResidentMiB(process)};
 }
 
-/// A small program of the same window size on the same driver, in the other 2D runtime that Debian ships.
-void WriteYardstick(const ScratchFolder& folder) {
-    ReplaceFile(folder / "conf.lua", "function love.conf(t) t.window.width = 540 t.window.height = 1200 end\n");
-    ReplaceFile(folder / "main.lua", R"(
-local a, b
-function love.load() a = love.graphics.newImage("a.png") b = love.graphics.newImage("b.png") end
-function love.draw()
-    love.graphics.draw(a, 20, 20) love.graphics.draw(b, 300, 400) love.graphics.draw(a, 100, 700, 0, 0.5)
-    love.graphics.print("Hello, world 12345", 40, 1000, 0, 2)
-end
-)");
-    for (const auto& [name, side] : {std::pair{"a.png", 256}, std::pair{"b.png", 128}}) {
-        Texture picture(side, side);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                picture.SetPixel(x, y,
-                                 Color32(static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5), 128));
-        ReplaceFile(folder / name, picture.EncodePng());
-    }
-}
-
 /// The peak over the first five seconds on the home screen, and what is resident at ten, beside the yardstick's when
 /// it is installed.
 void MemoryOnTheHomeScreen(benchmark::State& state) {
+    const Desktop desktop;
     const ScratchFolder data;
     GiveConsent(data.Path());
     const ScratchFolder yardstick;
-    const bool hasYardstick = std::system("command -v love >/dev/null 2>&1") == 0;
-    if (hasYardstick)
-        WriteYardstick(yardstick);
+    const bool hasYardstick = WriteYardstick(yardstick, state);
     for (auto _ : state) {
-        const Memory game = MemoryOf({ProgramFolder() + "/quillaban", "--data", data.Path()});
+        const Memory game =
+            MemoryOf(desktop, {ProgramFolder() + "/quillaban", "--data", data.Path(), "--size", SizeOf(state)});
         state.counters = {{"peak_MiB", game.peakMiB}, {"at_10s_MiB", game.laterMiB}};
         if (hasYardstick) {
-            const Memory other = MemoryOf({"love", "."}, yardstick.Path());
+            const Memory other = MemoryOf(desktop, {"love", "."}, yardstick.Path());
             state.counters["love_peak_MiB"] = other.peakMiB;
             state.counters["love_at_10s_MiB"] = other.laterMiB;
         }
     }
     state.SetLabel("target: a peak no higher than love's, and flat after it");
 }
-BENCHMARK(MemoryOnTheHomeScreen)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+BENCHMARK(MemoryOnTheHomeScreen)
+    ->Args({540, 1200})
+    ->Args({1080, 2400})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
 
 /// The main thread's context switches so far, which are its wake-ups and, in a frame that draws, its waits for the
 /// rasteriser; and the process's CPU seconds.
