@@ -93,3 +93,21 @@ double bench::CpuSeconds(int process) {
             ticks += std::strtod(field.c_str(), nullptr);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+void bench::GiveConsent(const std::string& dataFolder) {
+    engine::ReplaceFile(dataFolder + "/preferences.json", R"({"IsConfirm": 1, "Clear1": "1"})");
+}
+
+bench::Desktop::Desktop() : _server({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x2500x24", "-nolisten", "tcp"}) {
+    _display = ":" + _server.ReadLine();
+}
+
+std::vector<std::string> bench::Desktop::Runs(std::vector<std::string> command) const {
+    command.insert(command.begin(), {"env", "SDL_VIDEODRIVER=x11", "DISPLAY=" + _display});
+    return command;
+}
+
+void bench::Desktop::Host() const {
+    setenv("DISPLAY", _display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+}

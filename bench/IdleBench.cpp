@@ -25,12 +25,10 @@ struct Cost {
 
 /// What the program costs once it has shown the home screen and let it settle.
 Cost AtRest(const std::string& program, const std::string& size) {
-    ChildProcess desktop({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x2500x24", "-nolisten", "tcp"});
-    const std::string display = ":" + desktop.ReadLine();
+    const bench::Desktop desktop;
     const ScratchFolder data;
-    ReplaceFile(data / "preferences.json", R"({"IsConfirm": 1, "Clear1": "1"})");
-    ChildProcess game(
-        {"env", "DISPLAY=" + display, "SDL_VIDEODRIVER=x11", program, "--data", data.Path(), "--size", size});
+    bench::GiveConsent(data.Path());
+    ChildProcess game(desktop.Runs({program, "--data", data.Path(), "--size", size}));
     game.WaitFor("home screen shown");
     std::this_thread::sleep_for(std::chrono::seconds(2));
 

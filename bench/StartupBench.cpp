@@ -25,6 +25,8 @@ using framework::ResourceCatalog;
 using framework::ResourceEntry;
 using framework::VersionList;
 using Clock = std::chrono::steady_clock;
+using bench::Desktop;
+using bench::GiveConsent;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -43,29 +45,6 @@ double StatusMiB(const ChildProcess& process, std::string_view field) {
 double PeakMiB(const ChildProcess& process) {
     return StatusMiB(process, "VmHWM:");
 }
-
-void GiveConsent(const std::string& dataFolder) {
-    ReplaceFile(dataFolder + "/preferences.json", R"({"IsConfirm": 1, "Clear1": "1"})");
-}
-
-/// A desktop of its own, with room for the largest phone, where the game and its yardsticks all open their windows at
-/// the benchmark's size, as the player's desktop would show them.
-class Desktop {
-public:
-    Desktop() : _server({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x2500x24", "-nolisten", "tcp"}) {
-        _display = ":" + _server.ReadLine();
-    }
-
-    /// The command, with its window on this desktop.
-    std::vector<std::string> Runs(std::vector<std::string> command) const {
-        command.insert(command.begin(), {"env", "SDL_VIDEODRIVER=x11", "DISPLAY=" + _display});
-        return command;
-    }
-
-private:
-    ChildProcess _server;
-    std::string _display;
-};
 
 std::string SizeOf(const benchmark::State& state) {
     return fmt::format("{}x{}", state.range(0), state.range(1));
@@ -227,16 +206,14 @@ Activity ActivityOf(const ChildProcess& process) {
 /// screen, where nothing moves, and the home screen, whose emblem swings for good.
 void ScreenAtRest(benchmark::State& state) {
     const bool home = state.range(0) == 1;
-    ChildProcess desktop({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1400x24", "-nolisten", "tcp"});
-    const std::string display = ":" + desktop.ReadLine();
+    const Desktop desktop;
     const ScratchFolder data;
     if (home)
         GiveConsent(data.Path());
     for (auto _ : state) {
         // Without a reader of its output, so that nothing it prints can hold it up.
-        const ChildProcess game({"env", "SDL_VIDEODRIVER=x11", "DISPLAY=" + display, "sh", "-c",
-                                 R"(exec "$0" --data "$1" --size 540x1200 >/dev/null 2>&1)",
-                                 ProgramFolder() + "/quillaban", data.Path()});
+        const ChildProcess game(desktop.Runs({"sh", "-c", R"(exec "$0" --data "$1" --size 540x1200 >/dev/null 2>&1)",
+                                              ProgramFolder() + "/quillaban", data.Path()}));
         std::this_thread::sleep_for(std::chrono::seconds(5));  // the start, and the first form's animations
         const Activity before = ActivityOf(game);
         constexpr double Seconds = 10;

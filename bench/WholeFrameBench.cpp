@@ -39,13 +39,10 @@ double Seconds(clockid_t clock) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
-/// A desktop of its own, with room for the largest phone.
-support::ChildProcess& OpenDesktop() {
-    static support::ChildProcess desktop(
-        {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x2500x24", "-nolisten", "tcp"});
-    static const std::string display = ":" + desktop.ReadLine();
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+/// The one desktop of the process's windows.
+const bench::Desktop& OpenDesktop() {
+    static const bench::Desktop desktop;
+    desktop.Host();
     return desktop;
 }
 
@@ -68,7 +65,7 @@ struct Played {
 /// played from the home screen as the player plays it: `open` is the line that the screen's card runs when tapped.
 /// Once the screen has settled, `grip` may tell where a finger goes down, to sway there until the end.
 Played Play(benchmark::State& state, const std::string& open, const std::function<std::optional<Vec2>()>& grip = {}) {
-    support::ChildProcess& desktop = OpenDesktop();
+    const bench::Desktop& desktop = OpenDesktop();
     static const bool prepared = (Window::PrepareProcess(), true);
     (void)prepared;
     // Before the game, which may still log and step as it ends.
@@ -85,7 +82,7 @@ Played Play(benchmark::State& state, const std::string& open, const std::functio
     double desktopStart = 0;
     Played played;
     const support::ScratchFolder data;
-    ReplaceFile(data / "preferences.json", R"({"IsConfirm": 1, "Clear1": "1"})");
+    bench::GiveConsent(data.Path());
     app::Application application(Environment{.contentFolder = CONTENT_FOLDER,
                                              .dataFolder = data.Path(),
                                              .headless = false,
