@@ -39,8 +39,7 @@ void Game::Install(const Release& release) {
 }
 
 void Game::PlayBare(Release release) {
-    Install(release.PutScript("Game/Main", R"(
-        return {Start = function() UIInitLoading.instance:HideSelf() print("scripts took over") end})"));
+    Install(release.PutScript("Game/Main", BareMain));
     LaunchConsented();
     ASSERT_TRUE(Logs("scripts took over"));
 }

@@ -29,6 +29,9 @@ protected:
     void Install(const Release& release);
     /// Goes as far as the scripts' taking over, which then show nothing.
     void PlayBare(Release release = {});
+    /// The "Game/Main" that it plays.
+    static constexpr const char* BareMain =
+        R"(return {Start = function() UIInitLoading.instance:HideSelf() print("scripts took over") end})";
 
     /// Steps until a line of the information log holds the text. That takes all lines up to it.
     [[nodiscard]] testing::AssertionResult Logs(const std::string& text);

@@ -33,6 +33,8 @@ pack::BundlePlan Unpack(const std::string& name, BundleKind kind) {
 Release::Release() : bundles{Unpack("builtin", BundleKind::BuiltIn)} {
     const VersionList list = VersionList::Parse(ReadFile(PackedContentFolder() + "/" + VersionList::FileName));
     for (const ResourceEntry& entry : list.resources) {
+        if (entry.group == ResourceEntry::ManagedGroup)
+            continue;  // the asset manager's files, which `Publish` makes anew from its bundles
         bundles.push_back(Unpack(entry.name, entry.assets.empty() ? BundleKind::StartUp : BundleKind::Resource));
         bundles.back().group = entry.group;
         bundles.back().dependencies = {entry.dependencies.begin(), entry.dependencies.end()};

@@ -305,7 +305,9 @@ TEST_F(Start, AWebBuildFindsItsScriptsThroughTheVersionedList) {
     const std::string folder = environment.contentFolder + "/";
     const std::string list = ReadFile(folder + framework::VersionList::FileName);
     for (const framework::ResourceEntry& entry : framework::VersionList::Parse(list).resources)
-        fs::rename(folder + entry.FileName(), fmt::format("{}{}.{:08x}.dat", folder, entry.name, unsigned(entry.hash)));
+        if (entry.group != framework::ResourceEntry::ManagedGroup)  // which the asset manager reads by their names
+            fs::rename(folder + entry.FileName(),
+                       fmt::format("{}{}.{:08x}.dat", folder, entry.name, unsigned(entry.hash)));
     ReplaceFile(folder + "GameFrameworkVersionZip.k7.dat", list);
     environment.settings = {{"unpackMode", "WeChat"}, {"resourceMode", "Package"}, {"debug", true}};
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
+#include "engine/core/Strings.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/net/Web.h"
 #include "framework/formats/Compression.h"
@@ -39,6 +40,27 @@ Release Numbered(int number) {
     extra.scrambled = true;
     extra.files["extra.txt"] = fmt::format("extra {}", number);
     return release;
+}
+
+/// Gives a release a bundle of the asset manager's that says what it is given.
+Release WithProbe(Release release, const std::string& text) {
+    release.bundles.push_back(
+        {"Managed/Probe", pack::BundleKind::Managed, "", false, {{"Assets/Probe/hello.txt", text}}});
+    return release;
+}
+
+/// What the asset manager gives for the probe once it has read its manifest and its map again.
+constexpr const char* ReadProbe = R"(CAssetManager.ClearAllBundle()
+    CAssetManager.SetGameModule(function() print("probe:", CAssetManager.GetAsset("Probe/hello.txt").bytes) end))";
+
+/// An update pack of these files of a packed folder.
+std::string PackOf(const std::string& folder, const std::vector<std::string>& names) {
+    std::string pack;
+    for (const std::string& name : names) {
+        const std::string data = ReadFile(folder + "/" + name);
+        pack += fmt::format("{:02x}{}{:08x}", name.size(), name, data.size()) + data;
+    }
+    return pack;
 }
 
 /// Release 1 is installed, and release 2 is on the server.
@@ -330,6 +352,13 @@ TEST_F(Update, ABadListIsRefusedBeforeItIsStored) {
         PublishList(VersionList{3, {{name}}}.Write());
         expectRefusal("is invalid");
     }
+    // The asset manager's files go by their own names, which may not be those of the lists and the record
+    for (const char* name : {"GameFrameworkVersion.dat", "GameFrameworkVersionZip.txt", "Downloads.json", "../x"}) {
+        PublishList(VersionList{3, {{name, 0, 0, false, ResourceEntry::ManagedGroup}}}.Write());
+        expectRefusal("is invalid");
+    }
+    PublishList(VersionList{3, {{"x"}, {"x.dat", 0, 0, false, ResourceEntry::ManagedGroup}}}.Write());
+    expectRefusal("is invalid");
     PublishList("{");
     expectRefusal("malformed");
     PublishList(std::string(1 << 20, ' '), 100);
@@ -498,6 +527,165 @@ TEST_F(Update, WhatIsPutIntoTheDataFolderIsNotRun) {
                                             HasSubstr("Extra.dat in the data folder is not the one")));
     for (const std::string& line : TakeLog())
         EXPECT_THAT(line, testing::Not(HasSubstr("planted")));
+}
+
+TEST_F(Update, AListBelowThePackageOrWhatWasInstalledIsNotTakenThoughItIsStored) {
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Quit();
+    // The maker's list of version 2, its files, and a record that ties them to whatever package is installed
+    std::map<std::string, std::string> planted;
+    for (const auto& entry : fs::recursive_directory_iterator(environment.PersistentFolder()))
+        if (entry.is_regular_file())
+            planted[entry.path()] = ReadFile(entry.path());
+    const auto plant = [&] {
+        Quit();
+        fs::remove_all(environment.PersistentFolder());
+        for (const auto& [path, bytes] : planted)
+            ReplaceFile(path, bytes);
+        const std::string record = Persistent(VersionList::RecordFileName);
+        ValueMap downloads = ParseJson(ReadFile(record), record).AsMap();
+        downloads.Set("version", HashCode(ReadFile(environment.contentFolder + "/" + VersionList::FileName)));
+        ReplaceFile(record, ToJson(downloads));
+    };
+    const auto expectRefusal = [&](const std::string& packaged, const std::string& installed) {
+        LaunchConsented();
+        ASSERT_TRUE(Logs("updater " + packaged));
+        ASSERT_TRUE(Shows("The version list's resource version 2 is below the installed " + installed));
+        EXPECT_THAT(TakeWarnings(),
+                    testing::Contains(HasSubstr("The stored version list is not taken, so the package's "
+                                                "content is played: The version list's resource "
+                                                "version 2 is below the installed " +
+                                                installed)));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("below the installed")));
+    };
+
+    // A newer package
+    Numbered(5).Publish(environment.contentFolder, 5);
+    plant();
+    expectRefusal("5", "5");
+
+    // A newer update that this data folder has installed
+    Install(Numbered(1));
+    Numbered(3).Publish(published, 3);
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 3"));
+    Numbered(2).Publish(published, 2);
+    plant();
+    expectRefusal("1", "3");
+}
+
+class UpdatePack : public Game {
+protected:
+    UpdatePack() {
+        Bare("two").Publish(two, 2);
+        Bare("two").Publish(stranger, 2, Release::SigningKey(2));
+        Bare("two").Publish(older, 0);
+    }
+
+    /// What `PlayBare` plays, with a probe.
+    static Release Bare(const std::string& probe) {
+        return WithProbe(Release(), probe).PutScript("Game/Main", BareMain);
+    }
+
+    /// Unpacks the pack into the data folder as the scripts would, and answers what the call returned.
+    std::string Unpack(const std::string& pack) {
+        ReplaceFile(scratch / "update.pack", pack);
+        return Lua(fmt::format("return pcall(CLuaFunction.UnpackUpdateFile, '{}', Engine.persistentFolder)",
+                               std::string(scratch / "update.pack")));
+    }
+
+    const std::string two = scratch / "two";
+    const std::string stranger = scratch / "stranger";
+    const std::string older = scratch / "older";
+};
+
+TEST_F(UpdatePack, CountsAsSoonAsItIsUnpackedWithTheMakersListOfItsFiles) {
+    const std::vector<std::string> copies = {"managed/probe", "StreamingAssets", "AssetRelateData.txt"};
+    std::vector<std::string> listed = copies;
+    listed.emplace_back(VersionList::FileName);
+    const struct {
+        std::string folder;
+        std::vector<std::string> files;
+        std::string unpacked;
+        std::string probe;
+    } cases[] = {
+        {two, {}, "true", "one"},
+        {two, copies, "true", "one"},
+        {stranger, listed,
+         "false CLuaFunction.UnpackUpdateFile: The update pack's version list is refused: The "
+         "version list's signature does not verify against updatePublicKey",
+         "one"},
+        {older, listed,
+         "false CLuaFunction.UnpackUpdateFile: The update pack's version list is refused: The "
+         "version list's resource version 0 is below the installed 1",
+         "one"},
+        {two, listed, "true", "two"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.folder + " " + Join(each.files, " "));
+        Quit();
+        fs::remove_all(environment.dataFolder);
+        PlayBare(Bare("one"));
+        if (!each.files.empty()) {
+            EXPECT_EQ(Unpack(PackOf(each.folder, each.files)), each.unpacked);
+        }
+        Lua(ReadProbe);
+        EXPECT_TRUE(Logs("probe:\t" + each.probe));
+        if (each.probe == "one" && !each.files.empty()) {
+            EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("managed/probe in the data folder is not the one")));
+        } else {
+            EXPECT_THAT(TakeWarnings(), IsEmpty());
+        }
+    }
+
+    // From the next start on too, as downloads would, so that the update has nothing left to download
+    HttpServer server;
+    server.ServeFolder(Line, two);
+    environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
+    LaunchConsented();
+    ASSERT_TRUE(Logs("scripts took over"));
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\ttwo"));
+    EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version
+}
+
+TEST_F(UpdatePack, ACopyChangedAfterItWasVouchedForGivesWayToThePackagedOne) {
+    PlayBare(Bare("one"));
+    ASSERT_EQ(Unpack(PackOf(two, {"managed/probe", "StreamingAssets", "AssetRelateData.txt", VersionList::FileName})),
+              "true");
+    Lua(ReadProbe);
+    ASSERT_TRUE(Logs("probe:\ttwo"));
+    // The same length, so that only its bytes can tell
+    std::string changed = ReadFile(Persistent("managed/probe"));
+    changed[changed.size() / 2] ^= 1;
+    ReplaceFile(Persistent("managed/probe"), changed);
+    Lua("CAssetManager.UnloadAsset('Probe/hello.txt')");
+    EXPECT_EQ(Lua("return CAssetManager.GetAsset('Probe/hello.txt').bytes"), "one");
+    Lua("CAssetManager.UnloadAsset('Probe/hello.txt')");
+    Lua("CAssetManager.LoadResAsync('Probe/hello.txt', function(asset) print('later:', asset.bytes) end)");
+    EXPECT_TRUE(Logs("later:\tone"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("managed/probe in the data folder is not the one"),
+                                            HasSubstr("managed/probe in the data folder is not the one")));
+}
+
+TEST_F(Update, TheAssetManagersFilesComeWithTheUpdate) {
+    Install(WithProbe(Numbered(1), "one"));
+    WithProbe(Numbered(2), "two").Publish(published, 2);
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\ttwo"));
+
+    server.TakeRequests();
+    LaunchConsented();
+    ASSERT_TRUE(Logs("game 2"));
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\ttwo"));
+    EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version, and nothing to download
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ VersionList VersionList::Parse(std::string_view text) {
     if (!json)
         throw Error("The version list is malformed");
     auto list = FromValue<VersionList>(*json);
-    std::set<std::string> files{FileName};
+    std::set<std::string> files{FileName, CompressedFileName, RecordFileName};
     for (const ResourceEntry& entry : list.resources)
         if (!StaysInsideFolder(entry.name) || !files.insert(entry.FileName()).second || entry.length < 0 ||
             entry.length > LongestResource)

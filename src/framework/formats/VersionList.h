@@ -12,9 +12,14 @@ namespace framework {
 
 /// One bundle of a version list. Bundles are compressed inside, so a resource travels as it is stored.
 struct ResourceEntry {
+    /// The group of the asset manager's files: its manifest, its asset map and its bundles. They keep the names under
+    /// which it reads them, where every other file is its resource's name and ".dat"; a list that names none of them
+    /// reads and verifies as it always has.
+    static constexpr const char* ManagedGroup = "Managed";
+
     static void Describe(engine::TypeBuilder<ResourceEntry>& type);
 
-    std::string FileName() const { return name + ".dat"; }
+    std::string FileName() const { return group == ManagedGroup ? name : name + ".dat"; }
     bool HasContentOf(const ResourceEntry& other) const {
         return length == other.length && hash == other.hash && scrambled == other.scrambled && sha256 == other.sha256;
     }
@@ -35,10 +40,13 @@ struct ResourceEntry {
 struct VersionList {
     static constexpr const char* FileName = "GameFrameworkVersion.dat";
     static constexpr const char* CompressedFileName = "GameFrameworkVersionZip.txt";
+    /// The record of the downloads in the read-write folder.
+    static constexpr const char* RecordFileName = "Downloads.json";
     static constexpr std::size_t LongestText = std::size_t{64} << 20;
 
     static void Describe(engine::TypeBuilder<VersionList>& type);
-    /// Throws when the text is malformed, or a name is repeated or could lead out of the resource folder.
+    /// Throws when the text is malformed, or a file name is repeated, is one of the lists' own or could lead out of the
+    /// resource folder.
     static VersionList Parse(std::string_view text);
     std::string Write() const;
     /// What the signature covers: the list as `Write` gives it, without the signature.

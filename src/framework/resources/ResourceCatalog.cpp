@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/device/Preferences.h"
 #include "framework/formats/Compression.h"
 
 namespace framework {
@@ -15,8 +17,8 @@ using namespace engine;
 
 namespace {
 
-/// A version list of the downloads, whose version is the hash of the package's list.
-constexpr const char* RecordFile = "/Downloads.json";
+/// In the stored preferences, which live apart from the read-write folder, so that files put there cannot lower it.
+constexpr const char* HighestVersionKey = "HighestResourceVersion";
 
 std::optional<VersionList> TryParse(const std::optional<std::string>& text) {
     try {
@@ -40,7 +42,8 @@ ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWri
     _packageHash = HashCode(package.value_or(""));
     UsePackage(_package);
 
-    const VersionList record = TryParse(TryReadFile(_readWrite + RecordFile)).value_or(VersionList());
+    const VersionList record =
+        TryParse(TryReadFile(_readWrite + "/" + VersionList::RecordFileName)).value_or(VersionList());
     _storedUnder = record.version;
     for (const ResourceEntry& entry : record.resources)
         _downloads[entry.name] = entry;
@@ -51,8 +54,13 @@ std::optional<VersionList> ResourceCatalog::StoredList() const {
         return *_stored;
     std::optional<VersionList> list =
         _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName)) : std::nullopt;
-    if (list && !Trusts(*list)) {
-        LogWarning("The stored version list is not signed with updatePublicKey, so the package's content is played");
+    try {
+        if (list) {
+            Check(*list);
+            RaiseHighest(list->version);
+        }
+    } catch (const Error& refusal) {
+        LogWarning("The stored version list is not taken, so the package's content is played: {}", refusal.what());
         list.reset();
     }
     return *(_stored = std::move(list));
@@ -63,28 +71,54 @@ bool ResourceCatalog::Trusts(const VersionList& list) const {
     return (!_publicKey.empty() && list.IsSignedBy(_publicKey)) || list.Write() == _package.Write();
 }
 
-void ResourceCatalog::Vet(const VersionList& list) const {
+void ResourceCatalog::Check(const VersionList& list) const {
     if (!Trusts(list)) {
         if (_publicKey.empty())
             throw Error("No update is taken: the setting updatePublicKey holds no key to check it with");
         throw Error(list.signature.empty() ? "The version list is not signed"
                                            : "The version list's signature does not verify against updatePublicKey");
     }
-    if (list.version < InstalledVersion())
-        throw Error("The version list's resource version {} is below the installed {}", list.version,
-                    InstalledVersion());
+    // Older lists that the maker really signed are easy to come by: they may not take the game back.
+    const int installed = std::max(_package.version, Highest());
+    if (list.version < installed)
+        throw Error("The version list's resource version {} is below the installed {}", list.version, installed);
+}
+
+void ResourceCatalog::Vet(const VersionList& list) const {
+    StoredList();  // which raises the highest version to the stored list's
+    Check(list);
+}
+
+int ResourceCatalog::Highest() {
+    return The<Preferences>().GetInt(HighestVersionKey);
+}
+
+void ResourceCatalog::RaiseHighest(int version) {
+    if (version <= Highest())
+        return;
+    The<Preferences>().SetInt(HighestVersionKey, version);
+    The<Preferences>().Save();  // before anything of that version is used
 }
 
 int ResourceCatalog::InstalledVersion() const {
-    const std::optional<VersionList> stored = StoredList();
-    return std::max(stored ? stored->version : 0, _package.version);
+    StoredList();
+    return std::max(_package.version, Highest());
 }
 
-void ResourceCatalog::StoreList(std::string_view text) {
-    _stored.reset();
+VersionList ResourceCatalog::TakeList(std::string_view text) {
+    VersionList list = VersionList::Parse(text);
+    Vet(list);
     ReplaceFile(_readWrite + "/" + VersionList::FileName, text);
+    RaiseHighest(list.version);  // after the list, which a later start would otherwise refuse
+    _stored.emplace(list);
     _recordChanged |= std::exchange(_storedUnder, _packageHash) != _packageHash;
     Save();
+    return list;
+}
+
+void ResourceCatalog::SayPackagedCopyIsUsed(const std::string& fileName) {
+    LogWarning("{} in the data folder is not the one that the signed version list names, so the packaged copy is used",
+               fileName);
 }
 
 void ResourceCatalog::Index(VersionList list) {
@@ -209,20 +243,8 @@ std::string ResourceCatalog::NamedSha256(const std::string& fileName) const {
     return named == stored->resources.end() ? "" : named->sha256;
 }
 
-bool ResourceCatalog::Vouches(const std::string& fileName) const {
-    const std::string path = _readWrite + "/" + fileName;
-    if (!FileExists(path))
-        return false;
-    const std::string sha256 = NamedSha256(fileName);
-    try {
-        return !sha256.empty() && Sha256OfFile(path) == sha256;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
 void ResourceCatalog::NoteDownloaded(const ResourceEntry& entry) {
-    _downloads[entry.name] = {entry.name, entry.length, entry.hash, entry.scrambled};
+    _downloads[entry.name] = {entry.name, entry.length, entry.hash, entry.scrambled, entry.group};
     _downloads[entry.name].sha256 = entry.sha256;
     _recordChanged = true;
     if (const auto found = _resources.find(entry.name); found != _resources.end())
@@ -243,7 +265,7 @@ void ResourceCatalog::Save() {
     VersionList record{_storedUnder};
     for (const auto& [name, entry] : _downloads)
         record.resources.push_back(entry);
-    Guarded(nullptr, [&] { ReplaceFile(_readWrite + RecordFile, record.Write()); });
+    Guarded(nullptr, [&] { ReplaceFile(_readWrite + "/" + VersionList::RecordFileName, record.Write()); });
 }
 
 }  // namespace framework

@@ -36,14 +36,15 @@ public:
 
     /// The list that came with the package; an empty one when there is none.
     const VersionList& PackageList() const { return _package; }
-    /// The list that was downloaded last. Nothing when it is missing or unreadable, older than this package, or
-    /// neither signed with the key nor the package's own.
+    /// The list that was downloaded last. Nothing when it is missing or unreadable, was stored under
+    /// another package, or `Vet` refuses it.
     std::optional<VersionList> StoredList() const;
     /// Throws, saying why, unless the list is signed with the key, or is the package's own, and its resource version
-    /// is not below the installed one.
+    /// is neither below the package's nor below the highest that this read-write folder has installed.
     void Vet(const VersionList& list) const;
-    void StoreList(std::string_view text);
-    /// The resource version of the stored list, or else of the package's.
+    /// Vets a list's text and stores it, as the list of what is installed from now on. Throws when it is refused.
+    VersionList TakeList(std::string_view text);
+    /// The highest resource version that has been installed, of the package or of a list.
     int InstalledVersion() const;
 
     /// Takes a list whose resources all lie in the read-only folder.
@@ -65,11 +66,12 @@ public:
     std::string PathOf(const ResourceEntry& entry) const;
     /// The read-write copy of a file when there is one, otherwise the read-only one.
     std::string NewestCopy(const std::string& fileName) const;
-    /// The SHA-256 that the stored list names for a file; empty when it names none.
+    /// The SHA-256 that the stored list names for a file; empty when it names none. A copy in the read-write folder
+    /// counts only with it, checked on the bytes that are read, since a check of the file before leaves time to swap
+    /// it.
     std::string NamedSha256(const std::string& fileName) const;
-    /// Whether the read-write copy of a file is the one that the stored list names. It hashes the copy each time; a
-    /// reader that checks the bytes that it has read has no need of it.
-    bool Vouches(const std::string& fileName) const;
+    /// For a copy in the read-write folder that does not count.
+    static void SayPackagedCopyIsUsed(const std::string& fileName);
     std::string DownloadPath(const ResourceEntry& entry) const { return _readWrite + "/" + entry.FileName(); }
 
     void NoteDownloaded(const ResourceEntry& entry);
@@ -92,6 +94,10 @@ private:
     void Index(VersionList list);
     Place Locate(const ResourceEntry& entry) const;
     bool Trusts(const VersionList& list) const;
+    /// The rule of `Vet`, with the highest version as it stands.
+    void Check(const VersionList& list) const;
+    static int Highest();
+    static void RaiseHighest(int version);
 
     std::string _readOnly;
     std::string _readWrite;

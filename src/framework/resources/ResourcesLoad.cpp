@@ -148,10 +148,7 @@ Routine Resources::Open(std::string name) {
             const auto original = std::ranges::find(package, name, &ResourceEntry::name);
             if (original == package.end() || !FileExists(packaged))
                 throw Error("The file is not the one that the signed version list names");
-            LogWarning(
-                "{} in the data folder is not the one that the signed version list names, so the packaged "
-                "copy is used",
-                fileName);
+            ResourceCatalog::SayPackagedCopyIsUsed(fileName);
             key = original->scrambled ? std::optional(original->hash) : std::nullopt;
             path = packaged;
             bytes = co_await LoadBytes(FileAddress(path));

@@ -33,11 +33,6 @@ std::shared_ptr<Bundle> TryOpen(std::string bytes, const std::string& url) {
     }
 }
 
-void SayPackagedCopyIsUsed(const std::string& fileName) {
-    LogWarning("{} in the data folder is not the one that the signed version list names, so the packaged copy is used",
-               fileName);
-}
-
 }  // namespace
 
 void Resources::InitUpdateResource(InitUpdateResourceComplete callback, ValueMap bundles) {
@@ -65,7 +60,7 @@ void Resources::LoadReasource() {
         const std::string downloaded = ReadWriteFolder() + "/" + fileName;
         const std::string sha256 = FileExists(downloaded) ? Catalog().NamedSha256(fileName) : "";
         if (FileExists(downloaded) && sha256.empty())
-            SayPackagedCopyIsUsed(fileName);
+            ResourceCatalog::SayPackagedCopyIsUsed(fileName);
         StartRoutine(sha256.empty() ? LoadWebBundlerData(packaged, name, *number)
                                     : LoadStartupBundle(FileAddress(downloaded), name, *number, sha256, packaged));
     }
@@ -84,7 +79,7 @@ Routine Resources::LoadStartupBundle(std::string url, std::string name, int hash
         ++tries;
         WebResponse response = co_await Fetch(WebRequest(url, TimeoutSeconds));
         if (!sha256.empty() && (!response.Succeeded() || Sha256(response.body) != sha256)) {
-            SayPackagedCopyIsUsed(PathOfAddress(url).value_or(url));
+            ResourceCatalog::SayPackagedCopyIsUsed(PathOfAddress(url).value_or(url));
             url = std::exchange(fallback, {});
             sha256.clear();
             --tries;  // the copy that gave way is no try of the one that is loaded

@@ -94,8 +94,7 @@ Routine Resources::DownloadList(ListStamp stamp, std::function<void()> onSuccess
         Expect(packed, stamp.zipLength, stamp.zipHash);
         const std::string text = Decompress(packed, ListLimit(stamp.length)).value_or(packed);
         Expect(text, stamp.length, stamp.hash);
-        Catalog().Vet(VersionList::Parse(text));
-        Catalog().StoreList(text);
+        Catalog().TakeList(text);
     } catch (const std::exception& error) {
         Post(ResourceEvent::ListUpdateFailed, VersionList::FileName, 0, error.what());
         if (onFailure)

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
+#include "engine/crypto/Crypto.h"
 #include "framework/resources/Resources.h"
 #include "host/base/GameEntry.h"
 
@@ -17,9 +18,31 @@ void AssetBundleData::AddUser(const std::string& user) {
         listUseBundleName.push_back(user);
 }
 
+std::string FileCopy::Read() const {
+    if (!persistent.empty()) {
+        if (std::optional<std::string> bytes = TryReadFile(persistent); bytes && Sha256(*bytes) == sha256)
+            return *std::move(bytes);
+        framework::ResourceCatalog::SayPackagedCopyIsUsed(fileName);
+    }
+    return ReadFile(raw);
+}
+
+std::shared_ptr<Bundle> FileCopy::ReadBundle() const {
+    std::string bytes = Read();
+    bytes.erase(0, std::min(bytes.size(), BundleShelf::FileOffset));
+    try {
+        return Bundle::FromMemory(std::move(bytes));
+    } catch (const Error& error) {
+        throw Error("{}: {}", fileName, error.what());
+    }
+}
+
 void AssetBundleData::Open() {
-    if (!assetBundle)
-        Guarded(nullptr, [this] { Adopt(Bundle::FromFile(strAssetPath, BundleShelf::FileOffset)); });
+    if (assetBundle)
+        return;
+    const FileCopy copy = The<BundleShelf>().CopyOf(bundleName);
+    strAssetPath = copy.Path();
+    Guarded(nullptr, [&] { Adopt(copy.ReadBundle()); });
 }
 
 void AssetBundleData::Adopt(std::shared_ptr<Bundle> bundle) {
@@ -32,22 +55,23 @@ void AssetBundleData::Close() {
         The<Assets>().Unmount(*bundle);
 }
 
-std::string BundleShelf::PathOf(const std::string& fileName) const {
+FileCopy BundleShelf::CopyOf(const std::string& fileName) const {
+    FileCopy copy{fileName, strRawPath + "/" + fileName};
     const std::string persistent = strPersistentDataPath + "/" + fileName;
     if (strPersistentDataPath.empty() || !FileExists(persistent))
-        return strRawPath + "/" + fileName;
-    // Anyone could have put it there, so it stands in for the packaged file only as the signed version list says.
+        return copy;
     const Ref<framework::Resources> resources = GameEntry::Resource();
-    if (resources && resources->Catalog().Vouches(fileName))
-        return persistent;
-    LogWarning("{} in the data folder is not the one that the signed version list names, so the packaged copy is used",
-               fileName);
-    return strRawPath + "/" + fileName;
+    copy.sha256 = resources ? resources->Catalog().NamedSha256(fileName) : "";
+    if (copy.sha256.empty())
+        framework::ResourceCatalog::SayPackagedCopyIsUsed(fileName);
+    else
+        copy.persistent = persistent;
+    return copy;
 }
 
 void BundleShelf::LoadManifest() {
     Guarded(nullptr, [this] {
-        const std::shared_ptr<Bundle> bundle = Bundle::FromFile(PathOf("StreamingAssets"));
+        const std::shared_ptr<Bundle> bundle = Bundle::FromMemory(CopyOf("StreamingAssets").Read());
         gameManifest = std::dynamic_pointer_cast<BundleManifest>(bundle->Find("AssetBundleManifest"));
     });
 }
@@ -62,7 +86,7 @@ BundleShelf::Record BundleShelf::GetAssetBundleByName(std::string_view name) {
     if (record)
         return record;
     record = std::make_shared<AssetBundleData>();
-    record->strAssetPath = PathOf(key);
+    record->bundleName = key;
     record->Open();
     if (record->assetBundle)
         for (const std::string& path : record->assetBundle->Paths())

@@ -10,15 +10,34 @@
 
 namespace host {
 
+/// The copy of one of the asset manager's files that is read.
+struct FileCopy {
+    /// The bytes of the persistent copy when they have the SHA-256 that the list names, otherwise those of the raw
+    /// copy. On any thread.
+    std::string Read() const;
+    /// A bundle from what `Read` gives, past the bytes that are not part of it. Throws when it is none.
+    std::shared_ptr<engine::Bundle> ReadBundle() const;
+    /// Of the copy that `Read` tries first.
+    std::string Path() const { return persistent.empty() ? raw : persistent; }
+
+    std::string fileName;
+    std::string raw;
+    /// Empty when no verified version list names the persistent copy.
+    std::string persistent;
+    std::string sha256;
+};
+
 /// A bundle that has been asked for, and who uses it.
 struct AssetBundleData {
     void AddUser(const std::string& user);
-    /// A file that cannot be opened is logged, and leaves the bundle closed.
+    /// Reads the bundle's file anew. A file that cannot be opened is logged, and leaves the bundle closed.
     void Open();
     void Adopt(std::shared_ptr<engine::Bundle> bundle);
     void Close();
 
     std::shared_ptr<engine::Bundle> assetBundle;
+    std::string bundleName;
+    /// Of the copy that was read last.
     std::string strAssetPath;
     /// Asset paths, and the names of the bundles that depend on this one.
     std::vector<std::string> listUseBundleName;
@@ -32,8 +51,9 @@ public:
     /// A bundle's file begins with this many bytes that are not part of it.
     static constexpr std::size_t FileOffset = 8;
 
-    /// The copy in the persistent folder when there is one, otherwise the one in the raw folder.
-    std::string PathOf(const std::string& fileName) const;
+    /// The copy in the persistent folder when there is one and a verified version list names it, otherwise the one in
+    /// the raw folder. Anyone could have put a file into the persistent folder.
+    FileCopy CopyOf(const std::string& fileName) const;
     void LoadManifest();
 
     /// Opens a bundle that is new. Null for a name that leads out of the folder.

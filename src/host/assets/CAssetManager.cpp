@@ -4,6 +4,8 @@
 #include <deque>
 
 #include "engine/core/Strings.h"
+#include "engine/core/Threads.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "engine/render/Sprite.h"
@@ -78,8 +80,15 @@ SpritesByName LoadAllSprites(Bundle& bundle) {
 }
 
 Routine LoadAssetRelateData(std::function<void()> callback) {
-    const std::string address = FileAddress(Shelf().PathOf(AssetMapFile));
-    const WebResponse response = co_await Fetch(WebRequest(address, 1));
+    FileCopy copy = Shelf().CopyOf(AssetMapFile);
+    std::string address = FileAddress(copy.Path());
+    WebResponse response = co_await Fetch(WebRequest(address, 1));
+    // The persistent copy counts only with the SHA-256 that the list names, which the text that was read has to have.
+    if (!copy.persistent.empty() && (!response.Succeeded() || Sha256(response.body) != copy.sha256)) {
+        framework::ResourceCatalog::SayPackagedCopyIsUsed(AssetMapFile);
+        address = FileAddress(copy.raw);
+        response = co_await Fetch(WebRequest(address, 1));
+    }
     if (!response.Succeeded())
         framework::WriteInfo("{}~~HTTP_ERROR:        {}", address, response.error);
     for (const AssetHome& home : ParseAssetMap(response.body))
@@ -91,8 +100,9 @@ Routine LoadAssetRelateData(std::function<void()> callback) {
 Routine LoadFromFileAsync(BundleShelf::Record record) {
     if (record->assetBundle)
         co_return;
-    const Promise<std::shared_ptr<Bundle>> opening =
-        Bundle::FromFileAsync(record->strAssetPath, BundleShelf::FileOffset);
+    FileCopy copy = Shelf().CopyOf(record->bundleName);
+    record->strAssetPath = copy.Path();
+    const Promise<std::shared_ptr<Bundle>> opening = RunInBackground([copy] { return copy.ReadBundle(); });
     record->Adopt(co_await opening);
 }
 

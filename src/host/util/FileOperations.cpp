@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/device/Android.h"
+#include "framework/resources/Resources.h"
+#include "host/base/GameEntry.h"
 #include "host/util/Utils.h"
 
 namespace host::CLuaFunction {
@@ -14,6 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Error;
+
+bool IsSameFolder(const std::string& one, const std::string& other) {
+    std::error_code oneError;
+    std::error_code otherError;
+    const fs::path first = fs::weakly_canonical(one, oneError);
+    return first == fs::weakly_canonical(other, otherError) && !oneError && !otherError;
+}
 
 /// The system would cut a path at a zero byte, and so reach another file than the one named.
 bool Malformed(const std::string& path) {
@@ -68,12 +80,36 @@ std::string Decode(std::string_view bytes) {
 void UnpackUpdateFile(const std::string& packPath, const std::string& targetFolder) {
     const std::string folder = Required(targetFolder) + "/";
     FileStream pack(Required(packPath), FileStream::Mode::Open, FileStream::Access::Read);
+    // Into the data folder, the maker's version list makes the files that it names count at once, as a downloaded
+    // one does: the catalog vets it and takes it in place of the stored one, once the files are there.
+    const engine::Ref<framework::Resources> resources = GameEntry::Resource();
+    const bool intoData = resources && IsSameFolder(targetFolder, resources->ReadWriteFolder());
+    std::optional<std::string> list;
+    std::map<std::string, std::string> arrived;  // the SHA-256 of each file, by name
     while (pack.Position() < pack.Length()) {
         const std::string name = Utils::ByteToString(ReadCounted(pack, 2));
         if (!engine::StaysInsideFolder(name))
             throw Error("The update pack names a file outside its folder: \"{}\"", name);
-        engine::ReplaceFile(folder + name, ReadCounted(pack, 8));
+        std::string data = ReadCounted(pack, 8);
+        if (intoData && name == framework::VersionList::FileName) {
+            list = std::move(data);
+            continue;
+        }
+        if (intoData)
+            arrived[name] = engine::Sha256(data);
+        engine::ReplaceFile(folder + name, data);
     }
+    if (!list)
+        return;
+    framework::ResourceCatalog& catalog = resources->Catalog();
+    try {
+        for (const framework::ResourceEntry& entry : catalog.TakeList(*list).resources)
+            if (const auto file = arrived.find(entry.FileName()); file != arrived.end() && file->second == entry.sha256)
+                catalog.NoteDownloaded(entry);
+    } catch (const Error& refusal) {
+        throw Error("The update pack's version list is refused: {}", refusal.what());
+    }
+    catalog.Save();
 }
 
 void InstallAPK(const std::string& path, bool) {

@@ -12,7 +12,9 @@
 namespace host::CLuaFunction {
 
 /// Writes the records of an update pack below the folder: two hexadecimal digits for the name's length, the name,
-/// eight for the data's length, the data. A bad record stops it; what was written before stays.
+/// eight for the data's length, the data. A bad record stops it; what was written before stays. Into the data folder,
+/// the version list is not written but taken, after the other files, as a downloaded one is; one that is refused
+/// is an exception.
 void UnpackUpdateFile(const std::string& packPath, const std::string& targetFolder);
 /// Hands a package to the activity's installer.
 void InstallAPK(const std::string& path, bool isReTry);

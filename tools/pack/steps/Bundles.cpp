@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
+#include "framework/formats/VersionList.h"
 #include "pack/steps/Document.h"
 
 namespace pack {
@@ -72,6 +73,8 @@ std::vector<BundlePlan> PlanBundles(std::string_view rules, Files files) {
     for (const BundleRules& each : described) {
         if (!StaysInsideFolder(each.name))
             throw Error("bundles.json: \"{}\" is no name for a bundle", each.name);
+        if (each.group == framework::ResourceEntry::ManagedGroup && each.kind != BundleKind::Managed)
+            throw Error("bundles.json: the group {} is the asset manager's", each.group);
         bundles.push_back({each.name, each.kind, each.group, each.scrambled});
     }
 

@@ -35,8 +35,9 @@ public:
                 AddListed(bundle);
         }
         const ValueMap manifest{{"type", "BundleManifest"}, {"bundles", _manifest}};
-        Write("StreamingAssets", Bundle::Write("StreamingAssets", {{"AssetBundleManifest.json", ToJson(manifest)}}));
-        Write("AssetRelateData.txt", Join(_mapLines, "\n"));
+        AddManagedFile("StreamingAssets",
+                       Bundle::Write("StreamingAssets", {{"AssetBundleManifest.json", ToJson(manifest)}}));
+        AddManagedFile("AssetRelateData.txt", Join(_mapLines, "\n"));
         WriteVersion();
     }
 
@@ -88,13 +89,22 @@ private:
         _mapLines.push_back(Join(paths, ",") + "|" + name);
         const std::vector<std::string> needed = DependenciesOf(bundle);
         _manifest.emplace_back(ValueMap{{"name", name}, {"dependencies", ValueList(needed.begin(), needed.end())}});
-        Write(name, std::string(ManagedPrefix) + Bundle::Write(name, bundle.files));
+        AddManagedFile(name, std::string(ManagedPrefix) + Bundle::Write(name, bundle.files));
+    }
+
+    /// The list names the asset manager's files too, so that it can vouch for their copies in the data folder.
+    void AddManagedFile(const std::string& name, const std::string& bytes) {
+        ResourceEntry entry{name, std::ssize(bytes), HashCode(bytes), false, ResourceEntry::ManagedGroup};
+        entry.sha256 = Sha256(bytes);
+        Write(entry.FileName(), bytes);
+        _list.resources.push_back(std::move(entry));
     }
 
     void WriteVersion() {
         if (!_signingKey.empty())
             _list.Sign(_signingKey);
         const std::string plain = _list.Write();
+        VersionList::Parse(plain);  // which refuses a name that two files would share
         const std::string packed = Compress(plain);
         Write(VersionList::FileName, plain);
         Write(VersionList::CompressedFileName, packed);
@@ -105,7 +115,7 @@ private:
                               {"VersionListZipHashCode", HashCode(packed)},
                               {"ResourceUrl", ""},
                               {"ForceUpdate", 0},
-                              {"PreloadResourceGroups", ValueList{PreloadGroup}}};
+                              {"PreloadResourceGroups", ValueList{PreloadGroup, ResourceEntry::ManagedGroup}}};
         Write("version.json", ToJson(record, 2) + "\n");
     }
 
