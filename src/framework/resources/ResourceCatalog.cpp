@@ -82,7 +82,7 @@ int ResourceCatalog::InstalledVersion() const {
 
 void ResourceCatalog::StoreList(std::string_view text) {
     _stored.reset();
-    ReplaceFile(_readWrite + "/" + VersionList::FileName, text);
+    ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _readWrite);
     _recordChanged |= std::exchange(_storedUnder, _packageHash) != _packageHash;
     Save();
 }
@@ -243,7 +243,7 @@ void ResourceCatalog::Save() {
     VersionList record{_storedUnder};
     for (const auto& [name, entry] : _downloads)
         record.resources.push_back(entry);
-    Guarded(nullptr, [&] { ReplaceFile(_readWrite + RecordFile, record.Write()); });
+    Guarded(nullptr, [&] { ReplaceFile(_readWrite + RecordFile, record.Write(), _readWrite); });
 }
 
 }  // namespace framework

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
@@ -72,7 +73,7 @@ void UnpackUpdateFile(const std::string& packPath, const std::string& targetFold
         const std::string name = Utils::ByteToString(ReadCounted(pack, 2));
         if (!engine::StaysInsideFolder(name))
             throw Error("The update pack names a file outside its folder: \"{}\"", name);
-        engine::ReplaceFile(folder + name, ReadCounted(pack, 8));
+        engine::ReplaceFile(folder + name, ReadCounted(pack, 8), folder);
     }
 }
 
@@ -130,7 +131,7 @@ std::string ReadByteFile(const std::string& path) {
 void WriteAllBytes(const std::string& path, std::string_view bytes) {
     if (const std::string folder = GetDirectoryName(Required(path)); !folder.empty() && !DirectoryExists(folder))
         throw Error("Cannot write {}: its folder does not exist", path);
-    engine::ReplaceFile(path, bytes);
+    engine::ReplaceFile(path, bytes, engine::The<engine::Environment>().dataFolder);
 }
 
 void WriteAllText(const std::string& path, std::string_view contents) {
@@ -175,8 +176,9 @@ void CopyFiles(const std::string& source, const std::string& destination) {
     const fs::path folder = Required(destination);
     for (const std::string& file : GetAllFiles(source)) {
         const fs::path copy = folder / fs::path(file).lexically_relative(source);
-        fs::create_directories(copy.parent_path());
-        fs::copy_file(file, copy);
+        if (fs::symlink_status(copy).type() != fs::file_type::not_found)  // a link, even one that leads nowhere
+            throw Error("Cannot copy {}: {} exists", file, copy.string());
+        engine::ReplaceFile(copy, engine::ReadFile(file), folder);
     }
     engine::LogWarning("Copy {0} -> {1}", source, destination);
 }
