@@ -2,6 +2,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Process.h"
 #include "engine/net/Web.h"
+#include "engine/sockets/WebSocket.h"
 #include "services/Module.h"
 #include "support/ChildProcess.h"
 #include "support/Scripts.h"
@@ -152,6 +153,22 @@ TEST_F(GameServer, ACloseFrameCountsHoweverThePeerHangsUp) {
     lua->DoString(fmt::format("again = 'ws://127.0.0.1:{}/silent'", port));
     Connect("/hangup/88030FA078");
     EXPECT_EQ(Hear(2), "open 0|open 0") << "the callback connects again";
+}
+
+TEST_F(GameServer, AMessageMayHaveOnlySoManyFramesAndTakeOnlySoLong) {
+    Serve();
+    for (const auto& [path, seconds, error] :
+         {std::tuple("/empty", 60.0, "Message too long"), std::tuple("/trickle", 0.5, "Connection timed out")}) {
+        WebSocket socket(fmt::format("ws://127.0.0.1:{}{}", port, path));
+        socket.longestMessageTime = seconds;
+        std::vector<std::string> heard;
+        socket.onMessage.Add(&socket, [&](const std::string&) { heard.emplace_back("message"); });
+        socket.onError.Add(&socket, [&](const std::string& message) { heard.push_back(message); });
+        socket.onClosed.Add(&socket, [&](int code, const std::string&) { heard.push_back(std::to_string(code)); });
+        socket.Connect();
+        EXPECT_TRUE(RunUntil([&] { return socket.GetState() == WebSocket::State::Closed; })) << path;
+        EXPECT_THAT(heard, testing::ElementsAre(error, "1006")) << path;
+    }
 }
 
 TEST_F(GameServer, AReplacedConnectionIsHeardNoMore) {
