@@ -58,7 +58,6 @@ void HttpDownLoad::Clear() {
 BlockingFetch HttpDownLoad::NewFetch(const std::string& url) const {
     BlockingFetch fetch{WebRequest(url), _trust, std::chrono::milliseconds(timeOut)};
     fetch.request.stallTimeout = CeilToInt((readWriteTimeOut > 0 ? readWriteTimeOut : DefaultStall) / 1000.0);
-    fetch.request.slowestSpeed = slowestSpeed;
     return fetch;
 }
 

@@ -33,9 +33,8 @@ public:
     /// An empty failure stands for success, and is ignored.
     void OnDownloadError(const std::string& failure);
 
-    /// Slower than this many bytes a second for the read/write time-out, or for `DefaultStall` when it has none, the
-    /// download has stalled and fails.
-    int slowestSpeed = 1024;
+    /// Milliseconds of the read/write time-out when it is 0 or less. Slower than `engine::WebRequest::slowestSpeed`
+    /// for that long, the download has stalled and fails.
     static constexpr int DefaultStall = 30'000;
 
     std::atomic<float> progress = 0;
