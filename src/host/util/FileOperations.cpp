@@ -157,11 +157,17 @@ std::shared_ptr<FileStream> CreateFileStream(const std::string& path, FileStream
 
 void ChangeFileName(const std::string& source, const std::string& destination) {
     std::error_code error;  // its failures are silent, a malformed path among them
-    if (Malformed(source) || Malformed(destination) || !FileExists(source) || fs::exists(destination, error))
+    if (Malformed(source) || Malformed(destination) || !FileExists(source) ||
+        fs::symlink_status(destination, error).type() != fs::file_type::not_found)  // a link is there, even a dead one
         return;
     fs::rename(source, destination, error);
-    if (error == std::errc::cross_device_link && fs::copy_file(source, destination, error))
+    if (error != std::errc::cross_device_link)
+        return;
+    try {
+        engine::ReplaceFile(destination, engine::ReadFile(source), engine::The<engine::Environment>().dataFolder);
         fs::remove(source, error);
+    } catch (const std::exception&) {
+    }
 }
 
 void ClearFolder(const std::string& path, std::string_view exception) {
