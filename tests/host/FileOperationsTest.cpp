@@ -72,6 +72,8 @@ TEST_F(FileOperations, WritesLeadThroughNoLinkPlantedInTheirFolder) {
     fs::remove(scratch / "in-copy");
     fs::create_symlink(scratch / "outside/missing", scratch / "in-copy");  // a link that leads nowhere
     EXPECT_THAT([&] { CopyFiles(scratch / "in", scratch.Path()); }, FailsWith("exists"));
+    ChangeFileName(scratch / "in/in-copy", scratch / "in-copy");
+    EXPECT_TRUE(FileExists(scratch / "in/in-copy"));
     fs::create_symlink(scratch / "outside/file", scratch / "out/stream");
     EXPECT_THAT([&] { CreateFileStream(scratch / "out/stream", FileStream::Mode::Create, FileStream::Access::Write); },
                 FailsWith("Too many levels"));
