@@ -26,9 +26,11 @@ using WrittenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 /// Writes beside the file and renames, so that a kill leaves the old content or the new, and then flushes the folder,
 /// so that the new content stays after a power cut too. Makes missing folders.
 void ReplaceFile(const std::string& path, std::string_view content, const std::string& inside = {});
-/// Removes whatever stands at the path, a link included, and makes a new, empty file there.
+/// Removes the file or link that stands at the path, and makes a new, empty file there. Anything else there, a folder
+/// or a device, fails it.
 WrittenFile CreateFileAnew(const std::string& path, const std::string& inside = {});
-/// The file that is there, to write at its end. It must be a plain file that has no other name, and is never a link.
+/// The file that is there, or a new one, to write at its end. It must be a plain file that has no other name, and is
+/// never a link.
 WrittenFile OpenFileToExtend(const std::string& path, const std::string& inside = {});
 /// Gives a file of a folder another name in the same folder, replacing what had that name.
 void RenameInFolder(const std::string& from, const std::string& to, const std::string& inside = {});
