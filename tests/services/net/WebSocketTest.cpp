@@ -157,18 +157,18 @@ TEST_F(GameServer, ACloseFrameCountsHoweverThePeerHangsUp) {
 
 TEST_F(GameServer, AMessageMayHaveOnlySoManyFramesAndTakeOnlySoLong) {
     Serve();
-    for (const auto& [path, seconds, error] :
-         {std::tuple("/empty", 60.0, "Message too long"), std::tuple("/trickle", 0.5, "Connection timed out")}) {
-        WebSocket socket(fmt::format("ws://127.0.0.1:{}{}", port, path));
-        socket.longestMessageTime = seconds;
-        std::vector<std::string> heard;
-        socket.onMessage.Add(&socket, [&](const std::string&) { heard.emplace_back("message"); });
-        socket.onError.Add(&socket, [&](const std::string& message) { heard.push_back(message); });
-        socket.onClosed.Add(&socket, [&](int code, const std::string&) { heard.push_back(std::to_string(code)); });
-        socket.Connect();
-        EXPECT_TRUE(RunUntil([&] { return socket.GetState() == WebSocket::State::Closed; })) << path;
-        EXPECT_THAT(heard, testing::ElementsAre(error, "1006")) << path;
-    }
+    Connect("/empty");
+    EXPECT_EQ(Hear(2), "open 0|-An error occured: Message too long\n");
+
+    WebSocket socket(fmt::format("ws://127.0.0.1:{}/trickle", port));
+    socket.longestMessageTime = 0.5;
+    std::vector<std::string> heard;
+    socket.onMessage.Add(&socket, [&](const std::string&) { heard.emplace_back("message"); });
+    socket.onError.Add(&socket, [&](const std::string& message) { heard.push_back(message); });
+    socket.onClosed.Add(&socket, [&](int code, const std::string&) { heard.push_back(std::to_string(code)); });
+    socket.Connect();
+    EXPECT_TRUE(RunUntil([&] { return socket.GetState() == WebSocket::State::Closed; }));
+    EXPECT_THAT(heard, testing::ElementsAre("Connection timed out", "1006"));
 }
 
 TEST_F(GameServer, AReplacedConnectionIsHeardNoMore) {
