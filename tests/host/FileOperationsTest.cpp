@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/core/Files.h"
 #include "engine/device/Android.h"
 #include "host/util/FileOperations.h"
@@ -12,6 +14,7 @@ using namespace support;
 using engine::ReplaceFile;
 using host::FileStream;
 using testing::ElementsAre;
+namespace fs = std::filesystem;
 
 class FileOperations : public World {
 protected:
@@ -47,6 +50,35 @@ TEST_F(FileOperations, ABadRecordStopsTheUnpackingAndWritesNothing) {
         EXPECT_THAT(Listing("out"), ElementsAre("x=a"));
         EXPECT_FALSE(FileExists(scratch / "y"));
     }
+}
+
+TEST_F(FileOperations, WritesLeadThroughNoLinkPlantedInTheirFolder) {
+    ReplaceFile(scratch / "outside/file", "kept");
+    fs::create_directories(scratch / "out");
+    fs::create_symlink(scratch / "outside", scratch / "out/folder");
+    fs::create_symlink(scratch / "outside/file", scratch / "out/file");
+    EXPECT_THAT([&] { Unpack("04file00000001a0Bfolder/file00000001b"); }, FailsWith("folder is not a folder"));
+    EXPECT_EQ(ReadByteFile(scratch / "outside/file"), "kept");
+    EXPECT_EQ(ReadByteFile(scratch / "out/file"), "a");
+    EXPECT_FALSE(fs::is_symlink(scratch / "out/file"));
+
+    // Under the data folder, as the scripts write and copy
+    fs::create_directories(scratch / "data/persistent");
+    fs::create_symlink(scratch / "outside", scratch / "data/persistent/save");
+    EXPECT_THAT([&] { WriteAllText(scratch / "data/persistent/save/file", "x"); }, FailsWith("not a folder"));
+    fs::create_symlink(scratch / "outside/file", scratch / "in-copy");
+    ReplaceFile(scratch / "in/in-copy", "x");
+    EXPECT_THAT([&] { CopyFiles(scratch / "in", scratch.Path()); }, FailsWith("exists"));
+    fs::remove(scratch / "in-copy");
+    fs::create_symlink(scratch / "outside/missing", scratch / "in-copy");  // a link that leads nowhere
+    EXPECT_THAT([&] { CopyFiles(scratch / "in", scratch.Path()); }, FailsWith("exists"));
+    ChangeFileName(scratch / "in/in-copy", scratch / "in-copy");
+    EXPECT_TRUE(FileExists(scratch / "in/in-copy"));
+    fs::create_symlink(scratch / "outside/file", scratch / "out/stream");
+    EXPECT_THAT([&] { CreateFileStream(scratch / "out/stream", FileStream::Mode::Create, FileStream::Access::Write); },
+                FailsWith("Too many levels"));
+    EXPECT_EQ(ReadByteFile(scratch / "outside/file"), "kept");
+    EXPECT_FALSE(fs::exists(scratch / "outside/missing"));
 }
 
 TEST_F(FileOperations, AnEmptyPathIsNoFolder) {

@@ -193,7 +193,7 @@ TEST_F(Update, ABadDownloadReplacesNothingAndTheNextStartFinishes) {
         {{.body = good + "x"}, "longer than announced"},
         {{.body = good, .cutAfter = 50}, "remaining"},
         {{.status = 404}, "HTTP 404"},
-        {{.body = good}, "No space left"},
+        {{.body = good}, "neither a file nor a link"},
     };
     for (const auto& [reply, reason] : cases) {
         SCOPED_TRACE(reason);
@@ -202,17 +202,56 @@ TEST_F(Update, ABadDownloadReplacesNothingAndTheNextStartFinishes) {
         ASSERT_TRUE(Shows("下载 Download"));
         host::GameEntry::Resource()->updateRetryCount = 1;
         host::WXPlayerPrefs::SetString("logWarnOpenStatu", "1");
-        if (reason == "No space left")
-            fs::create_symlink("/dev/full", Persistent(GameFile + ".download"));
+        const bool planted = reason == "neither a file nor a link";
+        if (planted)  // a folder, which is never removed, stands where the download would be written
+            fs::create_directories(Persistent(GameFile + ".download"));
         Accept();
         ASSERT_TRUE(Logs("game 1"));
         EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr(reason)));
         EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
-        EXPECT_FALSE(fs::exists(Persistent(GameFile)) || fs::exists(Persistent(GameFile + ".download")));
+        EXPECT_FALSE(fs::exists(Persistent(GameFile)));
+        EXPECT_EQ(fs::exists(Persistent(GameFile + ".download")), planted);
+        fs::remove(Persistent(GameFile + ".download"));
     }
     LaunchConsented();
     Accept();
     EXPECT_TRUE(Logs("game 2"));
+}
+
+TEST_F(Update, ALinkPlantedInTheDataFolderIsReplacedAndNothingOutsideIsWritten) {
+    const std::string outside = scratch / "outside";
+    ReplaceFile(outside, "kept");
+    LaunchConsented();  // which wipes the data folder of an earlier package
+    ASSERT_TRUE(Logs("updater 1"));
+    Quit();
+    fs::create_directories(fs::path(Persistent(GameFile)).parent_path());
+    for (const std::string& name : {GameFile + ".download", std::string(VersionList::FileName) + ".writing"})
+        fs::create_symlink(outside, Persistent(name));
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_EQ(ReadFile(outside), "kept");
+    for (const std::string& name : {GameFile, std::string(VersionList::FileName)})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Persistent(name)))) << name;
+}
+
+TEST_F(Update, ALinkInPlaceOfAFolderOfTheDataFolderFailsTheUpdate) {
+    const std::string outside = scratch / "outside";
+    fs::create_directories(outside);
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    Quit();
+    fs::create_directories(Persistent("encodeLua"));
+    fs::create_symlink(outside, Persistent("encodeLua/lua"));
+    LaunchConsented();
+    ASSERT_TRUE(Shows("下载 Download"));
+    host::GameEntry::Resource()->updateRetryCount = 1;
+    host::WXPlayerPrefs::SetString("logWarnOpenStatu", "1");
+    driver::Tap("Go");
+    ASSERT_TRUE(Logs("game 1"));
+    EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("encodeLua/lua is not a folder")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The update has failed")));
+    EXPECT_TRUE(fs::is_empty(outside));
 }
 
 TEST_F(Update, AKillInAnyFrameLeavesAFolderFromWhichTheUpdateFinishes) {

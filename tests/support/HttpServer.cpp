@@ -26,7 +26,26 @@ std::unique_ptr<httplib::Server> MakeSecureServer(const ScratchFolder& folder) {
     return std::make_unique<httplib::SSLServer>((folder / "certificate.pem").c_str(), (folder / "key.pem").c_str());
 }
 
-void SetBody(httplib::Response& response, HttpReply reply, std::atomic<std::size_t>& sent) {
+void SetBody(httplib::Response& response, HttpReply reply, std::atomic<std::size_t>& sent,
+             const std::shared_future<void>& closed) {
+    if (reply.announcedLength) {
+        response.set_content_provider(
+            *reply.announcedLength, "application/octet-stream",
+            [body = reply.body, &sent](std::size_t, std::size_t wanted, httplib::DataSink& sink) {
+                sent += std::min(wanted, body.size());
+                return sink.write(body.data(), std::min(wanted, body.size()));
+            });
+        return;
+    }
+    if (reply.trickle.count() > 0) {
+        response.set_content_provider(reply.body.size(), "application/octet-stream",
+                                      [body = reply.body, trickle = reply.trickle, closed](
+                                          std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          return closed.wait_for(trickle) == std::future_status::timeout &&
+                                                 sink.write(&body[offset], 1);
+                                      });
+        return;
+    }
     if (reply.endless) {
         response.set_chunked_content_provider("application/json",
                                               [body = reply.body, &sent](std::size_t, httplib::DataSink& sink) {
@@ -73,7 +92,7 @@ struct HttpServer::State {
         response.status = incoming.ranges.empty() ? reply.status : 206;
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
-        SetBody(response, std::move(reply), endlessSent);
+        SetBody(response, std::move(reply), endlessSent, closed);
     }
 
     ScratchFolder folder;

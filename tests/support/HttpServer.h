@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,10 @@ struct HttpReply {
     bool ignoresRange = false;
     /// Sends `body` over and over, for as long as the other side takes it.
     bool endless = false;
+    /// Announces this length and sends `body` over and over, for as long as the other side takes it.
+    std::optional<std::size_t> announcedLength;
+    /// Sends the body a byte at a time, this long apart.
+    std::chrono::milliseconds trickle{};
 };
 
 /// A real web server on a free loopback port. Its handlers run on its own threads.

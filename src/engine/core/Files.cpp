@@ -5,8 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -15,9 +18,136 @@
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+/// A file descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : _descriptor(descriptor) {}
+    ~Descriptor() {
+        if (_descriptor >= 0)
+            close(_descriptor);
+    }
+    Descriptor(Descriptor&& other) noexcept : _descriptor(std::exchange(other._descriptor, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(_descriptor, other._descriptor);
+        return *this;
+    }
+
+    int Get() const { return _descriptor; }
+    int Release() { return std::exchange(_descriptor, -1); }
+
+private:
+    int _descriptor;
+};
+
+[[noreturn]] void FailToWrite(const std::string& path, int error = errno) {
+    throw Error("Cannot write {}: {}", path, std::strerror(error));
+}
+
+/// The last part of a path, which must name a file.
+std::string NameOf(const std::string& path) {
+    const std::string name = fs::path(path).filename();
+    if (name.empty() || name == "." || name == "..")
+        throw Error("Cannot write {}: it names no file", path);
+    return name;
+}
+
+/// `folder`, reached from `inside` one folder at a time without following a link, and made where it is missing.
+Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const std::string& path) {
+    fs::path start = folder.empty() ? fs::path(".") : folder;
+    fs::path below;
+    if (fs::path root = fs::path(inside).lexically_normal(); !inside.empty()) {
+        if (!root.has_filename() && root.has_parent_path())
+            root = root.parent_path();  // the trailing "/"
+        const fs::path relative = folder.lexically_normal().lexically_relative(root);
+        if (!relative.empty() && *relative.begin() != "..")
+            std::tie(start, below) = std::pair(root, relative);
+    }
+    std::error_code ignored;  // a folder that cannot be made shows when it is opened
+    fs::create_directories(start, ignored);
+    Descriptor current(open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (current.Get() < 0)
+        FailToWrite(path);
+    fs::path reached = start;
+    for (const fs::path& step : below) {
+        if (step.empty() || step == ".")
+            continue;
+        reached /= step;
+        if (step == ".." || (mkdirat(current.Get(), step.c_str(), 0777) != 0 && errno != EEXIST))
+            FailToWrite(path);
+        Descriptor next(openat(current.Get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.Get() < 0 && (errno == ELOOP || errno == ENOTDIR))
+            throw Error("Cannot write {}: {} is not a folder but a link or a file", path, reached.string());
+        if (next.Get() < 0)
+            FailToWrite(path);
+        current = std::move(next);
+    }
+    return current;
+}
+
+Descriptor OpenFolderOf(const std::string& path, const std::string& inside) {
+    return OpenFolder(fs::path(path).parent_path(), inside, path);
+}
+
+WrittenFile AsStream(Descriptor file, const char* mode, const std::string& path) {
+    if (file.Get() < 0)
+        FailToWrite(path);
+    WrittenFile stream(fdopen(file.Get(), mode), std::fclose);
+    if (!stream)
+        FailToWrite(path);
+    file.Release();
+    std::setbuf(stream.get(), nullptr);  // what is written goes straight to the file, as the writers expect
+    return stream;
+}
+
+WrittenFile CreateIn(const Descriptor& folder, const std::string& name, const std::string& path) {
+    // A file or a link gives way; anything else, a device say, is never removed.
+    struct stat status {};
+    if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
+            throw Error("Cannot write {}: it is neither a file nor a link", path);
+        if (unlinkat(folder.Get(), name.c_str(), 0) != 0 && errno != ENOENT)
+            FailToWrite(path);
+    }
+    // Should another file stand there by now, this fails rather than write into it.
+    return AsStream(
+        Descriptor(openat(folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)),
+        "wb", path);
+}
+
 }  // namespace
+
+WrittenFile CreateFileAnew(const std::string& path, const std::string& inside) {
+    const std::string name = NameOf(path);
+    return CreateIn(OpenFolderOf(path, inside), name, path);
+}
+
+WrittenFile OpenFileToExtend(const std::string& path, const std::string& inside) {
+    const std::string name = NameOf(path);
+    const Descriptor folder = OpenFolderOf(path, inside);
+    Descriptor file(
+        openat(folder.Get(), name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    struct stat status {};
+    if (file.Get() >= 0 && fstat(file.Get(), &status) == 0 && (!S_ISREG(status.st_mode) || status.st_nlink != 1))
+        throw Error("Cannot write {}: it is not a plain file of its own", path);
+    return AsStream(std::move(file), "ab", path);
+}
+
+void RenameInFolder(const std::string& from, const std::string& to, const std::string& inside) {
+    if (fs::path(from).parent_path() != fs::path(to).parent_path())
+        throw Error("Cannot rename {} to {}: they are in different folders", from, to);
+    const std::string fromName = NameOf(from);
+    const std::string toName = NameOf(to);
+    const Descriptor folder = OpenFolderOf(to, inside);
+    if (renameat(folder.Get(), fromName.c_str(), folder.Get(), toName.c_str()) != 0)
+        FailToWrite(to);
+}
+
+void MakeFolders(const std::string& path, const std::string& inside) {
+    OpenFolder(path, inside, path);
+}
 
 bool FileExists(const std::string& path) {
     std::error_code ignored;
@@ -41,20 +171,19 @@ std::string ReadFile(const std::string& path) {
     throw Error("Cannot read {}", path);
 }
 
-void ReplaceFile(const std::string& path, std::string_view content) {
-    std::error_code ignored;  // a folder that cannot be made shows when the file is opened
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-
-    const std::string beside = path + ".writing";
-    const File file(std::fopen(beside.c_str(), "wbe"), std::fclose);
-    const bool written = file && (content.empty() || std::fwrite(content.data(), content.size(), 1, file.get()) == 1) &&
+void ReplaceFile(const std::string& path, std::string_view content, const std::string& inside) {
+    const std::string name = NameOf(path);
+    const std::string beside = name + ".writing";
+    const Descriptor folder = OpenFolderOf(path, inside);
+    const WrittenFile file = CreateIn(folder, beside, path);
+    const bool written = (content.empty() || std::fwrite(content.data(), content.size(), 1, file.get()) == 1) &&
                          std::fflush(file.get()) == 0 && fdatasync(fileno(file.get())) == 0;
-    if (!written || std::rename(beside.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(beside.c_str());
-        throw Error("Cannot write {}: {}", path, reason);
+    if (!written || renameat(folder.Get(), beside.c_str(), folder.Get(), name.c_str()) != 0) {
+        const int error = errno;
+        unlinkat(folder.Get(), beside.c_str(), 0);
+        FailToWrite(path, error);
     }
-    SyncFolder(std::filesystem::path(path).parent_path());  // the new content is in place whether or not this works
+    fsync(folder.Get());  // the new content is in place whether or not this works
 }
 
 bool SyncFolder(const std::string& folder) {

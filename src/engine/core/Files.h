@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +14,28 @@ std::string ReadFile(const std::string& path);
 /// Nothing when the file is missing or cannot be read.
 std::optional<std::string> TryReadFile(const std::string& path);
 
+/// A file open for writing; closing it may fail, so a writer that must know flushes it first.
+using WrittenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// What the game writes is never written through a link that someone has planted where it keeps its data. Each of
+// these finds the file's folder from `inside` one folder at a time, refusing a link in place of a folder and making
+// the folders that are missing, and then never follows a link at the file's own name. `inside` is a folder that the
+// path lies in, such as the data folder, and it is taken as it is, link or not; when it is empty or the path does not
+// lie in it, only the file's own folder is taken as it is.
+
 /// Writes beside the file and renames, so that a kill leaves the old content or the new, and then flushes the folder,
 /// so that the new content stays after a power cut too. Makes missing folders.
-void ReplaceFile(const std::string& path, std::string_view content);
+void ReplaceFile(const std::string& path, std::string_view content, const std::string& inside = {});
+/// Removes the file or link that stands at the path, and makes a new, empty file there. Anything else there, a folder
+/// or a device, fails it.
+WrittenFile CreateFileAnew(const std::string& path, const std::string& inside = {});
+/// The file that is there, or a new one, to write at its end. It must be a plain file that has no other name, and is
+/// never a link.
+WrittenFile OpenFileToExtend(const std::string& path, const std::string& inside = {});
+/// Gives a file of a folder another name in the same folder, replacing what had that name.
+void RenameInFolder(const std::string& from, const std::string& to, const std::string& inside = {});
+/// Makes the folder and the missing ones above it, as the writers do.
+void MakeFolders(const std::string& path, const std::string& inside = {});
 /// Makes the renames into a folder last. False when the folder cannot be flushed, as on some file systems.
 bool SyncFolder(const std::string& folder);
 

@@ -34,7 +34,7 @@ public:
         if (request.stallTimeout > 0) {
             Set(CURLOPT_CONNECTTIMEOUT, long{request.stallTimeout});
             Set(CURLOPT_LOW_SPEED_TIME, long{request.stallTimeout});
-            Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+            Set(CURLOPT_LOW_SPEED_LIMIT, long{std::max(request.slowestSpeed, 1)});
         }
         if (request.rangeStart > 0)
             Set(CURLOPT_RANGE, fmt::format("{}-", request.rangeStart).c_str());

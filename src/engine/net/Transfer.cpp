@@ -1,8 +1,11 @@
 #include "engine/net/Transfer.h"
 
-#include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,17 +45,20 @@ void Transfer::WriteToFile(std::string_view bytes) {
     const std::string& path = request.downloadPath;
     if (!_file) {
         const bool resumes = response.status == PartialContent && request.rangeStart > 0;
+        if (resumes && !response.Header("Content-Range").starts_with(fmt::format("bytes {}-", request.rangeStart)))
+            throw Error("The answer does not continue {}", path);
         if (resumes) {
-            if (!response.Header("Content-Range").starts_with(fmt::format("bytes {}-", request.rangeStart)) ||
-                std::cmp_less(std::filesystem::file_size(path), request.rangeStart))
+            WrittenFile kept = OpenFileToExtend(path);
+            struct stat status {};
+            if (fstat(fileno(kept.get()), &status) != 0 || status.st_size < request.rangeStart ||
+                ftruncate(fileno(kept.get()), request.rangeStart) != 0)
                 throw Error("The answer does not continue {}", path);
-            std::filesystem::resize_file(path, request.rangeStart);
+            _file = std::move(kept);
+        } else {
+            _file = CreateFileAnew(path);
         }
-        _file.reset(std::fopen(path.c_str(), resumes ? "abe" : "wbe"));
-        if (_file)
-            std::setbuf(_file.get(), nullptr);
     }
-    if (!_file || (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, _file.get()) != 1))
+    if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, _file.get()) != 1)
         throw Error("Cannot write {}: {}", path, std::generic_category().message(errno));
 }
 

@@ -36,6 +36,7 @@ private:
     void WriteToFile(std::string_view bytes);
 
     std::mutex _mutex;
+    /// Never through a link at the request's path.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> _file{nullptr, std::fclose};
     std::atomic<bool> _finished = false;
     std::atomic<bool> _cancelled = false;

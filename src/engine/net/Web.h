@@ -34,8 +34,10 @@ struct WebRequest {
     std::string body;
     /// In real seconds, for the whole request; 0 is no limit.
     double timeout = 0;
-    /// For how many real seconds nothing may arrive; 0 is no limit.
+    /// For how many real seconds the answer may come slower than `slowestSpeed`; 0 is no limit.
     int stallTimeout = 0;
+    /// Bytes a second. A body that trickles in slower than this has stalled as surely as one that has stopped.
+    int slowestSpeed = 1024;
     /// Never from HTTPS to HTTP. When off, a redirect is a success that has a `redirectUrl`.
     bool followRedirects = true;
     /// Beyond this many bytes an answer that is kept in `body` fails, and what has come is let go.

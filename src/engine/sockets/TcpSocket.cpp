@@ -33,6 +33,11 @@ public:
             Write();
     }
 
+    void ReadAgain() {
+        if (std::exchange(_paused, false) && !_closing)
+            Read();
+    }
+
     void Close() {
         _closing = true;
         boost::system::error_code ignored;
@@ -50,15 +55,19 @@ private:
     template <class Result, class Parameter, class Argument>
     Result Tell(std::function<Result(Parameter)> Handlers::*handler, const Argument& argument) {
         const std::scoped_lock lock(_mutex);
-        return _handlers.*handler ? (_handlers.*handler)(argument) : Result();
+        return _handlers.*handler ? (_handlers.*handler)(argument) : Result{};
     }
 
     void Read() {
         _socket.async_read_some(asio::buffer(_buffer), [self = shared_from_this()](Failure failure, std::size_t size) {
             if (failure)
                 self->Tell(&Handlers::closedByPeer, failure == asio::error::eof ? "" : failure.message());
-            if (!failure && self->Tell(&Handlers::received, std::string_view(self->_buffer.data(), size)))
+            const Next next =
+                failure ? Next::Close : self->Tell(&Handlers::received, std::string_view(self->_buffer.data(), size));
+            if (next == Next::Read)
                 self->Read();
+            else if (next == Next::Pause)
+                self->_paused = true;
             else
                 self->Close();
         });
@@ -80,6 +89,7 @@ private:
     std::array<char, 1 << 16> _buffer{};
     std::deque<std::string> _outbox;
     bool _closing = false;
+    bool _paused = false;
     std::mutex _mutex;
     Handlers _handlers;
 };
@@ -102,6 +112,10 @@ TcpSocket::TcpSocket(const std::string& address, std::uint16_t port, AddressFami
 TcpSocket::~TcpSocket() {
     _session->Silence();
     _loop->Post([session = std::move(_session)] { session->Close(); });
+}
+
+void TcpSocket::ReadAgain() {
+    _loop->Post([session = _session] { session->ReadAgain(); });
 }
 
 void TcpSocket::Send(std::string bytes) {

@@ -18,11 +18,14 @@ bool IsIpAddress(const std::string& text);
 /// One TCP connection. Its handlers run on the socket thread, one at a time, and never once it has been destroyed.
 class TcpSocket {
 public:
+    /// What to do once bytes have been received.
+    enum class Next { Close, Read, Pause };  // a silenced socket closes
+
     /// `error` is empty when all went well.
     struct Handlers {
         std::function<void(const std::string& error)> connected;
-        /// Returns false to close the connection.
-        std::function<bool(std::string_view bytes)> received;
+        /// `Pause` stops reading until `ReadAgain`, so that a peer cannot fill the memory of a slow consumer.
+        std::function<Next(std::string_view bytes)> received;
         std::function<void(const std::string& error)> closedByPeer;
         std::function<void(const std::string& error)> sent;
     };
@@ -36,6 +39,8 @@ public:
 
     /// Whole, and after everything sent before.
     void Send(std::string bytes);
+    /// From any thread. Reading goes on if it was paused.
+    void ReadAgain();
 
 private:
     class Session;

@@ -20,8 +20,6 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 using namespace std::chrono_literals;
 using Failure = const beast::error_code&;
-using PlainStream = beast::tcp_stream;
-using SecureStream = asio::ssl::stream<PlainStream>;
 
 constexpr auto HandshakeTime = 10s;
 /// A peer that answers no ping for this long is taken to be gone.
@@ -63,6 +61,119 @@ Address ParseUrl(std::string_view url) {
     return address;
 }
 
+/// What a peer may spend on one message besides its bytes.
+struct MessageBounds {
+    int mostFrames = 0;
+    std::chrono::steady_clock::duration longest{};
+};
+
+/// Follows the frames that come in beneath the websocket, whose own bound counts a message's bytes alone: a message may
+/// have only so many frames, empty ones too, and take only so long to complete, so that a peer can keep none open for
+/// ever. It reads the handshake's answer up to its blank line, and then the frames' headers.
+template <class Next>
+class Watched {
+public:
+    using executor_type = typename Next::executor_type;
+    using next_layer_type = Next;
+
+    template <class... Arguments>
+    explicit Watched(MessageBounds bounds, Arguments&&... arguments)
+        : _next(std::forward<Arguments>(arguments)...), _bounds(bounds) {}
+
+    Next& next_layer() { return _next; }
+    const Next& next_layer() const { return _next; }
+    executor_type get_executor() { return _next.get_executor(); }
+
+    template <class Buffers, class Handler>
+    void async_read_some(const Buffers& buffers, Handler&& handler) {
+        _next.async_read_some(buffers, [this, buffers, handler = std::forward<Handler>(handler)](
+                                           beast::error_code failure, std::size_t size) mutable {
+            for (const asio::const_buffer bytes : beast::buffers_range(beast::buffers_prefix(size, buffers)))
+                if (!failure)
+                    failure = Follow({static_cast<const unsigned char*>(bytes.data()), bytes.size()});
+            std::move(handler)(failure, size);
+        });
+    }
+
+    template <class Buffers, class Handler>
+    void async_write_some(const Buffers& buffers, Handler&& handler) {
+        _next.async_write_some(buffers, std::forward<Handler>(handler));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    beast::error_code Follow(std::basic_string_view<unsigned char> bytes) {
+        while (!bytes.empty()) {
+            if (!_answered) {
+                _answered = (_lastFour = _lastFour << 8 | bytes.front()) == 0x0D0A0D0A;
+                bytes.remove_prefix(1);
+            } else if (_payloadLeft > 0) {
+                const std::size_t skipped = std::min<std::uint64_t>(_payloadLeft, bytes.size());
+                _payloadLeft -= skipped;
+                bytes.remove_prefix(skipped);
+            } else {
+                _header[_headerSize++] = bytes.front();
+                bytes.remove_prefix(1);
+                if (const beast::error_code failure = TakeHeader())
+                    return failure;
+            }
+        }
+        if (_frames > 0 && Clock::now() - _begun > _bounds.longest)
+            return asio::error::timed_out;
+        return {};
+    }
+
+    /// Once a header is whole, counts its frame.
+    beast::error_code TakeHeader() {
+        const int lengthSize = (_header[1] & 0x7F) == 126 ? 2 : (_header[1] & 0x7F) == 127 ? 8 : 0;
+        const int masked = (_header[1] & 0x80) != 0 ? 4 : 0;
+        if (_headerSize < 2 || _headerSize < 2 + lengthSize + masked)
+            return {};
+        _payloadLeft = lengthSize == 0 ? _header[1] & 0x7F : 0;
+        for (int i = 0; i < lengthSize; ++i)
+            _payloadLeft = _payloadLeft << 8 | _header[2 + i];
+        _headerSize = 0;
+
+        const bool control = (_header[0] & 0x08) != 0;
+        if (control && _frames == 0)  // pings and pongs between messages
+            return {};
+        if (_frames++ == 0)
+            _begun = Clock::now();
+        if (_frames > _bounds.mostFrames)
+            return asio::error::message_size;
+        if (!control && (_header[0] & 0x80) != 0)
+            _frames = 0;
+        return {};
+    }
+
+    Next _next;
+    MessageBounds _bounds;
+    bool _answered = false;
+    std::uint32_t _lastFour = 0;
+    std::array<unsigned char, 14> _header{};
+    int _headerSize = 0;
+    std::uint64_t _payloadLeft = 0;
+    /// Of the message that has begun, control frames among them.
+    int _frames = 0;
+    Clock::time_point _begun;
+};
+
+template <class Next, class Handler>
+void async_teardown(beast::role_type role, Watched<Next>& stream, Handler&& handler) {
+    using beast::websocket::async_teardown;
+    async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
+}
+
+template <class Next>
+void teardown(beast::role_type role, Watched<Next>& stream, beast::error_code& failure) {
+    using beast::websocket::teardown;
+    teardown(role, stream.next_layer(), failure);
+}
+
+using PlainStream = Watched<beast::tcp_stream>;
+using SecureStream = Watched<asio::ssl::stream<beast::tcp_stream>>;
+
 }  // namespace
 
 /// The connection's side on the socket thread, where all of these run.
@@ -79,8 +190,9 @@ template <class Stream>
 class WebSocket::Session final : public Link, public std::enable_shared_from_this<Session<Stream>> {
 public:
     template <class... Security>
-    Session(Ref<WebSocket> owner, Address address, asio::io_context& context, Security&&... security)
-        : _owner(owner), _address(std::move(address)), _resolver(context), _socket(context, security...) {}
+    Session(Ref<WebSocket> owner, Address address, MessageBounds bounds, asio::io_context& context,
+            Security&&... security)
+        : _owner(owner), _address(std::move(address)), _resolver(context), _socket(bounds, context, security...) {}
 
     void Start() override {
         _resolver.async_resolve(_address.host, _address.port, Then([this](const auto& endpoints) {
@@ -115,7 +227,7 @@ public:
     }
 
 private:
-    PlainStream& Tcp() { return beast::get_lowest_layer(_socket); }
+    beast::tcp_stream& Tcp() { return beast::get_lowest_layer(_socket); }
 
     /// A completion handler that goes on with `next`, unless the step failed or the connection has ended.
     template <class F>
@@ -140,7 +252,7 @@ private:
         beast::error_code ignored;
         Tcp().socket().set_option(asio::ip::tcp::no_delay(true), ignored);
         if constexpr (std::same_as<Stream, SecureStream>) {
-            SecureStream& tls = _socket.next_layer();
+            auto& tls = _socket.next_layer().next_layer();
             SSL_set_tlsext_host_name(tls.native_handle(), _address.host.c_str());
             tls.set_verify_mode(asio::ssl::verify_peer);
             tls.set_verify_callback(asio::ssl::host_name_verification(_address.host));
@@ -233,14 +345,16 @@ void WebSocket::Connect() {
     if (_link)
         throw Error("A websocket connects once");
     Address address = ParseUrl(_url);
+    const MessageBounds bounds{mostFramesOfAMessage, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                         std::chrono::duration<double>(longestMessageTime))};
     _loop = SocketLoop::Get();
     if (address.secure) {
         asio::ssl::context security(asio::ssl::context::tls_client);  // the stream keeps what it needs of this
         const std::string& trusted = The<WebTrust>().certificateFile;
         trusted.empty() ? security.set_default_verify_paths() : security.load_verify_file(trusted);
-        _link = std::make_shared<Session<SecureStream>>(this, std::move(address), _loop->context, security);
+        _link = std::make_shared<Session<SecureStream>>(this, std::move(address), bounds, _loop->context, security);
     } else {
-        _link = std::make_shared<Session<PlainStream>>(this, std::move(address), _loop->context);
+        _link = std::make_shared<Session<PlainStream>>(this, std::move(address), bounds, _loop->context);
     }
     _state = State::Connecting;
     _loop->Post([link = _link] { link->Start(); });

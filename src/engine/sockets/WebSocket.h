@@ -19,6 +19,11 @@ public:
     /// A longer message fails the connection.
     static constexpr std::size_t LongestMessage = 1 << 20;
 
+    /// A message of more frames than this, empty ones and the control frames among them counted, fails the connection;
+    /// and so does one that has not ended this many seconds after its first frame. Both are taken at `Connect`.
+    int mostFramesOfAMessage = 4096;
+    double longestMessageTime = 60;
+
     explicit WebSocket(std::string url);
     /// Closes the connection, without waiting for the peer.
     ~WebSocket() override;

@@ -91,18 +91,13 @@ struct IncomingFile::Hashing {
     std::thread thread;  // last, so that it starts once the rest is there
 };
 
-IncomingFile::IncomingFile(ResourceEntry entry, std::string path)
+IncomingFile::IncomingFile(ResourceEntry entry, std::string path, std::string inside)
     : _entry(std::move(entry)),
       _path(std::move(path)),
       _partialPath(_path + ".download"),
-      _hashing(std::make_unique<Hashing>()) {
-    std::filesystem::create_directories(std::filesystem::path(_path).parent_path());
-    std::FILE* file = std::fopen(_partialPath.c_str(), "wbe");
-    if (!file)
-        FailToWrite(_partialPath);
-    _file.reset(file, std::fclose);
-    std::setbuf(file, nullptr);
-}
+      _inside(std::move(inside)),
+      _file(CreateFileAnew(_partialPath, _inside)),
+      _hashing(std::make_unique<Hashing>()) {}
 
 IncomingFile::~IncomingFile() {
     std::remove(_partialPath.c_str());
@@ -131,7 +126,7 @@ Routine IncomingFile::Commit() {
         throw Error("The file's SHA-256 is not the one that the signed version list names");
     const Promise<> flushed = Flush(_file, _partialPath);
     co_await flushed;
-    std::filesystem::rename(_partialPath, _path);
+    RenameInFolder(_partialPath, _path, _inside);
     const Promise<> settled =
         RunInBackground([folder = std::filesystem::path(_path).parent_path().string()] { SyncFolder(folder); });
     co_await settled;

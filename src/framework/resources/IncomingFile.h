@@ -13,7 +13,8 @@ namespace framework {
 /// it is committed. Every failure is an exception. Its SHA-256 is taken on a thread of its own.
 class IncomingFile {
 public:
-    IncomingFile(ResourceEntry entry, std::string path);
+    /// No link is followed below the folder `inside` (see `engine::CreateFileAnew`).
+    IncomingFile(ResourceEntry entry, std::string path, std::string inside = {});
     ~IncomingFile();
 
     /// From any one thread. Refuses more than the announced length.
@@ -25,6 +26,7 @@ private:
     ResourceEntry _entry;
     std::string _path;
     std::string _partialPath;
+    std::string _inside;
     std::shared_ptr<std::FILE> _file;
     std::int64_t _length = 0;
     int _hash = 0;

@@ -108,7 +108,7 @@ int ResourceCatalog::InstalledVersion() const {
 VersionList ResourceCatalog::TakeList(std::string_view text) {
     VersionList list = VersionList::Parse(text);
     Vet(list);
-    ReplaceFile(_readWrite + "/" + VersionList::FileName, text);
+    ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _readWrite);
     RaiseHighest(list.version);  // after the list, which a later start would otherwise refuse
     _stored.emplace(list);
     _recordChanged |= std::exchange(_storedUnder, _packageHash) != _packageHash;
@@ -265,7 +265,7 @@ void ResourceCatalog::Save() {
     VersionList record{_storedUnder};
     for (const auto& [name, entry] : _downloads)
         record.resources.push_back(entry);
-    Guarded(nullptr, [&] { ReplaceFile(_readWrite + "/" + VersionList::RecordFileName, record.Write()); });
+    Guarded(nullptr, [&] { ReplaceFile(_readWrite + "/" + VersionList::RecordFileName, record.Write(), _readWrite); });
 }
 
 }  // namespace framework

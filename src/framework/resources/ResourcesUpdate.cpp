@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Strings.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
@@ -158,7 +159,7 @@ Routine Resources::DownloadWithRetries(ResourceEntry entry, Promise<bool> done) 
 Routine Resources::Download(ResourceEntry entry) {
     Turnstile::Turn turn = co_await _downloaders.Enter(ParallelDownloads);
     Post(ResourceEvent::UpdateStarted, entry.name);
-    IncomingFile file(entry, Catalog().DownloadPath(entry));
+    IncomingFile file(entry, Catalog().DownloadPath(entry), The<Environment>().dataFolder);
     WebRequest request(RemoteAddress(entry.FileName(), entry.hash));
     request.stallTimeout = TimeoutSeconds;
     request.onData = [&file](std::string_view bytes) { file.Append(bytes); };

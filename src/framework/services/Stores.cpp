@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
@@ -90,7 +91,7 @@ std::optional<std::string> FileStore::Read(const std::string& name) const {
 }
 
 void FileStore::Write(const std::string& name, std::string_view bytes) {
-    ReplaceFile(StoredPath(name), bytes);
+    ReplaceFile(StoredPath(name), bytes, The<Environment>().dataFolder);
 }
 
 void FileStore::Remove(const std::string& name) {

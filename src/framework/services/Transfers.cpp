@@ -91,8 +91,18 @@ Routine Downloads::Run(std::string url, std::string path, TransferCallback callb
     const std::string partial = fmt::format("{}.{}.download", path, _serial);
     const Turnstile::Turn turn = co_await _turnstile.Enter(_agentCount);
     const ScopeExit tidy([&partial] { std::remove(partial.c_str()); });
-    std::error_code error;  // a folder that cannot be made shows when the file is opened
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const std::string inside = The<Environment>().dataFolder;
+    std::string error;
+    try {
+        MakeFolders(std::filesystem::path(path).parent_path(), inside);  // so that the file's folder is no link
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    if (!error.empty()) {
+        if (callback)
+            callback(false, error);
+        co_return;
+    }
 
     WebRequest request(std::move(url));
     request.stallTimeout = timeout;
@@ -110,17 +120,21 @@ Routine Downloads::Run(std::string url, std::string path, TransferCallback callb
             }
         });
         co_await written;
-        std::filesystem::rename(partial, path, error);
-        if (!error) {
+        try {
+            RenameInFolder(partial, path, inside);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        if (error.empty()) {
             const Promise<> settled =
                 RunInBackground([folder = std::filesystem::path(path).parent_path().string()] { SyncFolder(folder); });
             co_await settled;
         }
     }
     if (callback)
-        callback(response.Succeeded() && !error, !response.Succeeded() ? response.error
-                                                 : error               ? error.message()
-                                                                       : path);
+        callback(response.Succeeded() && error.empty(), !response.Succeeded() ? response.error
+                                                        : !error.empty()      ? error
+                                                                              : path);
 }
 
 }  // namespace framework

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/device/Android.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +29,8 @@ Routine SaveScreenshot(Rect rect, std::string path, int quality) {
         The<Renderer>().Capture()->Crop(ToInt(rect.x), ToInt(rect.y), ToInt(rect.width), ToInt(rect.height));
     for (Color32& pixel : picture->EditPixels())
         pixel.a = 255;
-    ReplaceFile(path, path.ends_with(".png") ? picture->EncodePng() : picture->EncodeJpeg(Clamp(quality, 1, 100)));
+    ReplaceFile(path, path.ends_with(".png") ? picture->EncodePng() : picture->EncodeJpeg(Clamp(quality, 1, 100)),
+                The<Environment>().dataFolder);
 }
 
 }  // namespace

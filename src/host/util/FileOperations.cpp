@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
@@ -97,7 +98,7 @@ void UnpackUpdateFile(const std::string& packPath, const std::string& targetFold
         }
         if (intoData)
             arrived[name] = engine::Sha256(data);
-        engine::ReplaceFile(folder + name, data);
+        engine::ReplaceFile(folder + name, data, folder);
     }
     if (!list)
         return;
@@ -166,7 +167,7 @@ std::string ReadByteFile(const std::string& path) {
 void WriteAllBytes(const std::string& path, std::string_view bytes) {
     if (const std::string folder = GetDirectoryName(Required(path)); !folder.empty() && !DirectoryExists(folder))
         throw Error("Cannot write {}: its folder does not exist", path);
-    engine::ReplaceFile(path, bytes);
+    engine::ReplaceFile(path, bytes, engine::The<engine::Environment>().dataFolder);
 }
 
 void WriteAllText(const std::string& path, std::string_view contents) {
@@ -192,11 +193,17 @@ std::shared_ptr<FileStream> CreateFileStream(const std::string& path, FileStream
 
 void ChangeFileName(const std::string& source, const std::string& destination) {
     std::error_code error;  // its failures are silent, a malformed path among them
-    if (Malformed(source) || Malformed(destination) || !FileExists(source) || fs::exists(destination, error))
+    if (Malformed(source) || Malformed(destination) || !FileExists(source) ||
+        fs::symlink_status(destination, error).type() != fs::file_type::not_found)  // a link is there, even a dead one
         return;
     fs::rename(source, destination, error);
-    if (error == std::errc::cross_device_link && fs::copy_file(source, destination, error))
+    if (error != std::errc::cross_device_link)
+        return;
+    try {
+        engine::ReplaceFile(destination, engine::ReadFile(source), engine::The<engine::Environment>().dataFolder);
         fs::remove(source, error);
+    } catch (const std::exception&) {
+    }
 }
 
 void ClearFolder(const std::string& path, std::string_view exception) {
@@ -211,8 +218,9 @@ void CopyFiles(const std::string& source, const std::string& destination) {
     const fs::path folder = Required(destination);
     for (const std::string& file : GetAllFiles(source)) {
         const fs::path copy = folder / fs::path(file).lexically_relative(source);
-        fs::create_directories(copy.parent_path());
-        fs::copy_file(file, copy);
+        if (fs::symlink_status(copy).type() != fs::file_type::not_found)  // a link, even one that leads nowhere
+            throw Error("Cannot copy {}: {} exists", file, copy.string());
+        engine::ReplaceFile(copy, engine::ReadFile(file), folder);
     }
     engine::LogWarning("Copy {0} -> {1}", source, destination);
 }

@@ -47,7 +47,9 @@ T FileStream::Checked(T result) const {
 FileStream::FileStream(std::string path, Mode mode, Access access) : _path(std::move(path)) {
     if (access == Access::Read && (FlagsOf(mode) & O_TRUNC) != 0)
         throw Error("{} cannot be emptied without write access", _path);
-    _descriptor = Checked(open(_path.c_str(), FlagsOf(mode) | FlagsOf(access) | O_CLOEXEC, 0666));
+    // Never writes through a link, which someone may have planted where the game keeps its files.
+    const int noLink = access == Access::Read ? 0 : O_NOFOLLOW;
+    _descriptor = Checked(open(_path.c_str(), FlagsOf(mode) | FlagsOf(access) | noLink | O_CLOEXEC, 0666));
     if (mode == Mode::Append)
         lseek(_descriptor, 0, SEEK_END);
 }

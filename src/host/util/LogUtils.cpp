@@ -57,23 +57,26 @@ void LogUtils::LogToFile(std::string_view condition, std::string_view stackTrace
     if (type < LogLevel::Error)
         return;
     RefreshOrCreateFile();
-    std::ofstream& file = The<State>().logWrite;
-    file << '\n' << LocalTime() << " 错误类型:" << (type == LogLevel::Error ? "Error" : "Exception") << '\n';
-    file << condition << '\n' << stackTrace << (stackTrace.empty() ? "" : "\n") << std::flush;
+    if (std::FILE* file = The<State>().logWrite.get())
+        fmt::print(file, "\n{} 错误类型:{}\n{}\n{}{}", LocalTime(), type == LogLevel::Error ? "Error" : "Exception",
+                   condition, stackTrace, stackTrace.empty() ? "" : "\n");
 }
 
 void LogUtils::RefreshOrCreateFile() {
     State& state = The<State>();
     if (!state.logErrorPath.empty()) {
-        if (FileExists(state.logErrorPath))
-            state.logWrite.flush();
+        if (FileExists(state.logErrorPath) && state.logWrite)
+            std::fflush(state.logWrite.get());
         return;
     }
     // Set first, because a failure to make the file is itself logged as an error.
     state.logErrorPath =
         fmt::format("{}{}.log", LogErrorRootPath(), MiscUtils::DateTimeToTimestampInMilliseconds(MiscUtils::Now()));
-    if (MiscUtils::CreateTextFile(state.logErrorPath, ""))
-        state.logWrite.open(state.logErrorPath);
+    try {
+        state.logWrite = CreateFileAnew(state.logErrorPath, The<Environment>().dataFolder);
+    } catch (const std::exception& error) {
+        LogUtils::LogError(fmt::format("创建文件失败：{}", error.what()), false);
+    }
 }
 
 }  // namespace host

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 
@@ -15,7 +15,7 @@ public:
         std::string allLogStr;
         std::size_t characters = 0;  ///< of `allLogStr`, in UTF-16 units
         std::string logErrorPath;
-        std::ofstream logWrite;
+        engine::WrittenFile logWrite{nullptr, std::fclose};
     };
 
     static std::string LogErrorRootPath();

@@ -3,6 +3,7 @@
 
 #include <fnmatch.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Strings.h"
 #include "engine/crypto/Crypto.h"
@@ -48,9 +49,8 @@ void MiscUtils::CopyDirectory(const std::string& source, const std::string& targ
         if (!StaysInsideFolder(relative))
             throw Error("{} would be copied out of {}", relative, target);
         const fs::path destination = fs::path(target) / relative;
-        fs::create_directories(destination.parent_path());
-        fs::copy_file(entry, destination,
-                      isDeleteExist ? fs::copy_options::overwrite_existing : fs::copy_options::skip_existing);
+        if (isDeleteExist || fs::symlink_status(destination).type() == fs::file_type::not_found)
+            ReplaceFile(destination, ReadFile(entry.path()), target);
     }
 }
 
@@ -60,7 +60,7 @@ bool MiscUtils::CreateTextFile(const std::string& path, std::string_view content
 
 bool MiscUtils::CreateBytesFile(const std::string& path, std::string_view bytes) {
     try {
-        ReplaceFile(path, bytes);
+        ReplaceFile(path, bytes, The<Environment>().dataFolder);
         return true;
     } catch (const std::exception& error) {
         LogUtils::LogError(fmt::format("创建文件失败：{}", error.what()), false);

@@ -20,7 +20,7 @@ bool CClientSocket::ConnectServer(const std::string& address, const std::string&
         throw Error("\"{}\" and \"{}\" are no numeric address and port", address, port);
 
     m_Socket.reset();
-    GetAllSocketEvent();
+    GetAllSocketEvent();  // and, with no socket, no reading goes on
     m_byBuffer.clear();
     _state = State::Connecting;
     try {
@@ -47,7 +47,7 @@ void CClientSocket::ConnectServerCallBack(const std::string& error) {
         LogInfo("ConnectServerCallBack : {}", error);
 }
 
-bool CClientSocket::ReceiveData(std::string_view bytes) {
+TcpSocket::Next CClientSocket::ReceiveData(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::string_view piece = bytes.substr(0, BUFFER_SIZE - m_byBuffer.size());
         bytes.remove_prefix(piece.size());
@@ -55,10 +55,12 @@ bool CClientSocket::ReceiveData(std::string_view bytes) {
         QueueCompleteFrames();
         if (m_byBuffer.size() == BUFFER_SIZE) {
             OnLost("the buffer is full and holds no frame");
-            return false;
+            return TcpSocket::Next::Close;
         }
     }
-    return true;
+    const std::scoped_lock lock(_queueLock);
+    _paused = _queuedCost >= Backlog;
+    return _paused ? TcpSocket::Next::Pause : TcpSocket::Next::Read;
 }
 
 void CClientSocket::QueueCompleteFrames() {
@@ -98,23 +100,61 @@ void CClientSocket::CloseConnect() {
     _state = State::None;
 }
 
+namespace {
+
+std::size_t CostOf(const CSocketEvent& event) {
+    return CClientSocket::CostOfAnEvent + (event.byData ? event.byData->size() : 0);
+}
+
+}  // namespace
+
 void CClientSocket::AddSocketEventQueue(CSocketEvent event) {
     const std::scoped_lock lock(_queueLock);
+    _queuedCost += CostOf(event);
     m_socketEventQueue.push_back(std::move(event));
 }
 
+bool CClientSocket::Took(const CSocketEvent& event) {
+    _queuedCost -= std::min(CostOf(event), _queuedCost);
+    return std::exchange(_paused, _paused && _queuedCost >= Backlog / 2) && !_paused;
+}
+
+void CClientSocket::ReadAgainIf(bool taken) {
+    if (taken && m_Socket)
+        m_Socket->ReadAgain();
+}
+
 std::optional<CSocketEvent> CClientSocket::GetSocketEvent() {
-    const std::scoped_lock lock(_queueLock);
-    if (m_socketEventQueue.empty())
-        return std::nullopt;
-    CSocketEvent oldest = std::move(m_socketEventQueue.front());
-    m_socketEventQueue.pop_front();
+    std::optional<CSocketEvent> oldest;
+    bool readAgain = false;
+    {
+        const std::scoped_lock lock(_queueLock);
+        if (m_socketEventQueue.empty())
+            return std::nullopt;
+        oldest = std::move(m_socketEventQueue.front());
+        m_socketEventQueue.pop_front();
+        readAgain = Took(*oldest);
+    }
+    ReadAgainIf(readAgain);
     return oldest;
 }
 
 std::deque<CSocketEvent> CClientSocket::GetAllSocketEvent() {
+    std::deque<CSocketEvent> all;
+    bool readAgain = false;
+    {
+        const std::scoped_lock lock(_queueLock);
+        all = std::exchange(m_socketEventQueue, {});
+        _queuedCost = 0;
+        readAgain = std::exchange(_paused, false);
+    }
+    ReadAgainIf(readAgain);
+    return all;
+}
+
+std::size_t CClientSocket::QueuedCost() {
     const std::scoped_lock lock(_queueLock);
-    return std::exchange(m_socketEventQueue, {});
+    return _queuedCost;
 }
 
 }  // namespace services

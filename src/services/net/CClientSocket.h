@@ -31,6 +31,10 @@ struct CSocketEvent {
 class CClientSocket {
 public:
     static constexpr std::size_t BUFFER_SIZE = 65536;
+    /// Reading pauses when this much waits in the queue, so that a fast peer cannot fill the memory, and goes on once
+    /// the queue holds half of it. An event counts its bytes and `CostOfAnEvent`.
+    static constexpr std::size_t Backlog = 1 << 20;
+    static constexpr std::size_t CostOfAnEvent = 128;
 
     ~CClientSocket() { CloseConnect(); }
 
@@ -47,6 +51,8 @@ public:
     /// Takes them all, the oldest first.
     std::deque<CSocketEvent> GetAllSocketEvent();
     void AddSocketEventQueue(CSocketEvent event);
+    /// What the queue holds, as the backlog counts it.
+    std::size_t QueuedCost();
 
     static std::optional<std::string> GetMessageData(std::string_view fromId);
 
@@ -54,7 +60,10 @@ private:
     enum class State { None, Connecting, Connected };
 
     void ConnectServerCallBack(const std::string& error);
-    bool ReceiveData(std::string_view bytes);
+    engine::TcpSocket::Next ReceiveData(std::string_view bytes);
+    /// Under the queue's lock. Whether reading, paused, should go on.
+    bool Took(const CSocketEvent& event);
+    void ReadAgainIf(bool taken);
     static void SendCallBack(const std::string& error);
     void QueueCompleteFrames();
     void OnLost(const std::string& error);
@@ -65,6 +74,8 @@ private:
     std::string m_byBuffer;
     std::mutex _queueLock;
     std::deque<CSocketEvent> m_socketEventQueue;
+    std::size_t _queuedCost = 0;
+    bool _paused = false;
 };
 
 }  // namespace services

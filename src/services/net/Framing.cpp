@@ -37,8 +37,9 @@ std::vector<std::string> TakeFrames(std::string& stream) {
     std::size_t consumed = 0;
     for (std::string_view rest = stream; rest.size() >= HeaderSize && std::ssize(rest) >= ShortAt(rest, 0);) {
         const int bodyLength = ShortAt(rest, BodyLengthOffset);
-        if (bodyLength < 0) {
+        if (bodyLength < 0) {  // passed over for good, or such headers would fill the stream
             rest.remove_prefix(HeaderSize);
+            consumed = stream.size() - rest.size();
             continue;
         }
         if (std::ssize(rest) < HeaderSize + bodyLength)

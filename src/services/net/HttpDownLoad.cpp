@@ -1,9 +1,13 @@
 #include "services/net/HttpDownLoad.h"
 
 #include <filesystem>
-#include <fstream>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Math.h"
 #include "engine/core/Strings.h"
 
@@ -34,6 +38,7 @@ void HttpDownLoad::DownLoad(std::string url, std::string savePath, std::int64_t 
     timeOut = newTimeOut;
     readWriteTimeOut = newReadWriteTimeOut;
     _trust = The<WebTrust>();
+    _inside = The<Environment>().dataFolder;
     isStop = false;
     thread = std::jthread(std::bind_front(&HttpDownLoad::Download, this));
 }
@@ -52,7 +57,7 @@ void HttpDownLoad::Clear() {
 
 BlockingFetch HttpDownLoad::NewFetch(const std::string& url) const {
     BlockingFetch fetch{WebRequest(url), _trust, std::chrono::milliseconds(timeOut)};
-    fetch.request.stallTimeout = CeilToInt(readWriteTimeOut / 1000.0);
+    fetch.request.stallTimeout = CeilToInt((readWriteTimeOut > 0 ? readWriteTimeOut : DefaultStall) / 1000.0);
     return fetch;
 }
 
@@ -81,13 +86,16 @@ void HttpDownLoad::Download(const std::stop_token& stop) {
 }
 
 bool HttpDownLoad::FetchRest(const std::stop_token& stop) {
-    const std::filesystem::path path = std::filesystem::absolute(m_strSavePath);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (!file)
+    const std::string path = std::filesystem::absolute(m_strSavePath);
+    const WrittenFile file = OpenFileToExtend(path, _inside);
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) != 0)
         throw Error("cannot open {}", m_strSavePath);
-    auto offset = static_cast<std::int64_t>(std::filesystem::file_size(path));
-    const auto startAgain = [&] { std::filesystem::resize_file(path, offset = 0); };
+    std::int64_t offset = status.st_size;
+    const auto startAgain = [&] {
+        if (ftruncate(fileno(file.get()), offset = 0) != 0)
+            throw Error("cannot write {}", m_strSavePath);
+    };
 
     const std::int64_t total = totalLeng != 0 ? totalLeng : GetLength(m_url, stop);
     if (total < 0)
@@ -96,6 +104,12 @@ bool HttpDownLoad::FetchRest(const std::stop_token& stop) {
         startAgain();
     if (offset == total)
         return true;
+    // What has come stays until the file is whole, so the rest must fit beside what else the disk holds.
+    struct statvfs disk {};
+    if (fstatvfs(fileno(file.get()), &disk) == 0 &&
+        static_cast<double>(total - offset) > static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize))
+        throw Error("{} bytes do not fit the {} that the disk can spare", total - offset,
+                    static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize);
 
     const auto requireRoom = [total](std::int64_t from, std::int64_t count) {
         if (count > total - from)
@@ -116,7 +130,7 @@ bool HttpDownLoad::FetchRest(const std::stop_token& stop) {
                 startAgain();
         }
         requireRoom(offset, std::ssize(bytes));
-        if (!file.write(bytes.data(), std::ssize(bytes)).flush())
+        if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, file.get()) != 1)
             throw Error("cannot write {}", m_strSavePath);
         offset += std::ssize(bytes);
         progress = static_cast<float>(static_cast<double>(offset) / static_cast<double>(total));

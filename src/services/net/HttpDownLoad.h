@@ -33,6 +33,10 @@ public:
     /// An empty failure stands for success, and is ignored.
     void OnDownloadError(const std::string& failure);
 
+    /// Milliseconds of the read/write time-out when it is 0 or less. Slower than `engine::WebRequest::slowestSpeed`
+    /// for that long, the download has stalled and fails.
+    static constexpr int DefaultStall = 30'000;
+
     std::atomic<float> progress = 0;
     std::atomic<bool> isDone = false;
     /// False only while the download runs.
@@ -46,6 +50,8 @@ private:
 
     std::string m_url;
     std::string m_strSavePath;
+    /// No link is followed below it: the data folder.
+    std::string _inside;
     std::int64_t totalLeng = 0;
     int timeOut = 0;
     int readWriteTimeOut = 0;

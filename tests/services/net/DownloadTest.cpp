@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "services/net/HttpDownLoad.h"
@@ -19,14 +21,14 @@ protected:
     }
 
     /// "done", "error" or "incomplete".
-    std::string Download(HttpReply reply, std::int64_t total, int timeOut = 0) {
+    std::string Download(HttpReply reply, std::int64_t total, int timeOut = 0, int readWriteTimeOut = 0) {
         server.On("/file", std::move(reply));
         HttpDownLoad download;
         int errors = 0;
         counts.clear();
         download.SetDownloadProgressCallBack([this](int count) { counts.push_back(count); });
         download.SetDownloadExceptionCallBack([&errors] { ++errors; });
-        download.DownLoad(server.Url("/file"), path, total, timeOut, 0);
+        download.DownLoad(server.Url("/file"), path, total, timeOut, readWriteTimeOut);
         EXPECT_TRUE(RunUntil([&] { return download.isStop.load(); }));
         EXPECT_LE(errors + download.isDone, 1);
         return download.isDone ? "done" : errors > 0 ? "error" : "incomplete";
@@ -80,6 +82,29 @@ TEST_F(Downloads, AreNeverCalledDoneByMistake) {
     EXPECT_EQ(Download({.body = std::string(40'000'000, 'x')}, 40'000'001), "incomplete");
     path = scratch.Path();
     EXPECT_EQ(Download({.body = "x"}, 1), "error");
+}
+
+TEST_F(Downloads, AreBoundByWhatWasAskedAndWhatTheDiskCanSpare) {
+    const std::size_t endless = std::size_t{1'000'000'000'000'000};  // 10^15
+    for (const std::int64_t total : {std::int64_t{0}, std::int64_t{endless}}) {
+        EXPECT_EQ(Download({.body = std::string(65536, 'x'), .announcedLength = endless}, total), "error");
+        EXPECT_EQ(ReadFile(path), "");
+    }
+    EXPECT_LT(server.EndlessBytesSent(), std::size_t{64} << 20);
+}
+
+TEST_F(Downloads, EndWhenTheBodyTrickles) {
+    const std::string trickle = std::string(1000, 'x');
+    EXPECT_EQ(Download({.body = trickle, .trickle = 500ms}, 1000, 0, 1000), "error");  // 2 bytes a second
+    EXPECT_LT(ReadFile(path).size(), 1000u);
+}
+
+TEST_F(Downloads, NeverWriteThroughALink) {
+    ReplaceFile(scratch / "outside", "kept");
+    std::filesystem::create_directories(scratch / "new/folder");
+    std::filesystem::create_symlink(scratch / "outside", path);
+    EXPECT_EQ(Download({.body = content}, 300'000), "error");
+    EXPECT_EQ(ReadFile(scratch / "outside"), "kept");
 }
 
 TEST_F(Downloads, ClearEndsOneThatWaits) {

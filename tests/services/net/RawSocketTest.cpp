@@ -1,3 +1,6 @@
+#include <thread>
+
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -68,6 +71,52 @@ TEST_F(RawSocket, TheStreamIsCutIntoFrames) {
     EXPECT_FALSE(client.IsConnect());
 }
 
+TEST_F(RawSocket, HeadersWithANegativeBodyLengthArePassedOverForGood) {
+    Connect();
+    Say(std::string(6 * 20'000, '\xFF'));  // more than the buffer holds
+    Say("\7\0\1\0\1\0a"s);
+    EXPECT_EQ(Next().byData, "\1\0\0\0\1\0\0\0a"s);
+    EXPECT_TRUE(client.IsConnect());
+}
+
+TEST_F(RawSocket, AFloodWaitsInTheSocketUntilTheQueueIsTaken) {
+    Connect();
+    fcntl(peer, F_SETFL, O_NONBLOCK);
+    constexpr int Frames = 1'000'000;
+    std::string flood;
+    for (int i = 0; i < Frames; ++i)
+        flood += "\6\0"s + static_cast<char>(i & 0xFF) + static_cast<char>(i >> 8 & 0x7F) + "\0\0"s;
+    // What one read can add beyond the backlog, as 6-byte frames
+    constexpr std::size_t Bound =
+        CClientSocket::Backlog + (CClientSocket::BUFFER_SIZE / 6 + 1) * (CClientSocket::CostOfAnEvent + 8);
+
+    std::string_view unsent = flood;
+    const auto sendSome = [&] {
+        const ssize_t sent = send(peer, unsent.data(), unsent.size(), MSG_NOSIGNAL);
+        unsent.remove_prefix(std::max<ssize_t>(sent, 0));
+    };
+    // No one takes the events: the queue stops at the backlog, and the rest waits in the socket.
+    while (client.QueuedCost() < CClientSocket::Backlog)
+        sendSome();
+    for (int i = 0; i < 100; ++i)
+        sendSome();
+    EXPECT_LE(client.QueuedCost(), Bound);
+    EXPECT_FALSE(unsent.empty());
+
+    // A slow consumer gets every frame, in order.
+    for (int taken = 0; taken < Frames;) {
+        sendSome();
+        if (const std::optional<CSocketEvent> event = client.GetSocketEvent()) {
+            ASSERT_EQ(event->byData, std::string(flood, taken * 6 + 2, 2) + "\0\0\0\0\0\0"s) << taken;
+            ++taken;
+        } else {
+            std::this_thread::yield();
+        }
+        ASSERT_LE(client.QueuedCost(), Bound);
+    }
+    EXPECT_TRUE(client.IsConnect());
+}
+
 TEST_F(RawSocket, SendsGoOutWholeAndInOrder) {
     Connect();
     std::string expected = "\x09\0\xE9\3\3\0\1\2\3"s;
@@ -90,11 +139,6 @@ TEST_F(RawSocket, FailuresEndTheConnection) {
     EXPECT_FALSE(client.ConnectServer("127.0.0.1", port, AddressFamily::IPv6));
     EXPECT_TRUE(client.ConnectServer("127.0.0.1", port, AddressFamily::IPv4));
     EXPECT_EQ(Next(), (CSocketEvent{emSocketEventType_Connect, "\1"}));
-
-    Connect();
-    Say(std::string(70'000, '\xFF'));
-    EXPECT_EQ(Next(), CSocketEvent{emSocketEventType_Close});
-    close(peer);
 
     Connect();
     Say("\x20\0\1"s);

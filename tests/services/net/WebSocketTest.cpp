@@ -2,6 +2,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Process.h"
 #include "engine/net/Web.h"
+#include "engine/sockets/WebSocket.h"
 #include "services/Module.h"
 #include "support/ChildProcess.h"
 #include "support/Scripts.h"
@@ -152,6 +153,22 @@ TEST_F(GameServer, ACloseFrameCountsHoweverThePeerHangsUp) {
     lua->DoString(fmt::format("again = 'ws://127.0.0.1:{}/silent'", port));
     Connect("/hangup/88030FA078");
     EXPECT_EQ(Hear(2), "open 0|open 0") << "the callback connects again";
+}
+
+TEST_F(GameServer, AMessageMayHaveOnlySoManyFramesAndTakeOnlySoLong) {
+    Serve();
+    Connect("/empty");
+    EXPECT_EQ(Hear(2), "open 0|-An error occured: Message too long\n");
+
+    WebSocket socket(fmt::format("ws://127.0.0.1:{}/trickle", port));
+    socket.longestMessageTime = 0.5;
+    std::vector<std::string> heard;
+    socket.onMessage.Add(&socket, [&](const std::string&) { heard.emplace_back("message"); });
+    socket.onError.Add(&socket, [&](const std::string& message) { heard.push_back(message); });
+    socket.onClosed.Add(&socket, [&](int code, const std::string&) { heard.push_back(std::to_string(code)); });
+    socket.Connect();
+    EXPECT_TRUE(RunUntil([&] { return socket.GetState() == WebSocket::State::Closed; }));
+    EXPECT_THAT(heard, testing::ElementsAre("Connection timed out", "1006"));
 }
 
 TEST_F(GameServer, AReplacedConnectionIsHeardNoMore) {

@@ -31,6 +31,16 @@ async def serve(socket, path):
         socket.transport.pause_reading()
         await asyncio.sleep(0.05)
         socket.transport.abort()
+    elif name == "empty":  # a message that endless empty frames continue
+        socket.transport.write(b"\x02\x01a")
+        while True:
+            socket.transport.write(b"\x00\x00" * 1000)
+            await socket.drain()
+    elif name == "trickle":  # a message that a byte at a time continues
+        socket.transport.write(b"\x02\x01a")
+        while True:
+            await asyncio.sleep(0.1)
+            socket.transport.write(b"\x00\x01b")
     elif name == "flood":  # ready-made frames, because the library's own sending would be what is measured
         frame = struct.pack("<BBhhH", 0x82, 106, 106, 1, 100) + bytes(100)
         for _ in range(int(argument) // 1000):
