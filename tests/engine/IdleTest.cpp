@@ -1,3 +1,4 @@
+#include <map>
 #include <thread>
 
 #include "engine/core/Routines.h"
@@ -184,5 +185,64 @@ TEST_F(Idle, WhatStartsAfterASleepStartsFromItsBeginning) {
     ASSERT_FALSE(firstSteps.empty());
     EXPECT_NEAR(firstSteps.back(), 1 / 60.0f, 1e-3f);
 }
+
+/// Starts a wait of each kind, and a number's animation, when the game is paused or loses its focus.
+class Starter : public Component {
+public:
+    void OnApplicationPause(bool paused) override {
+        if (paused)
+            StartAll();
+    }
+    void OnApplicationFocus(bool focused) override {
+        if (!focused)
+            StartAll();
+    }
+
+    std::map<std::string, double> ended;  ///< when each ended, on the unscaled clock
+    std::vector<float> numbers;
+
+private:
+    void StartAll() {
+        const double start = The<Time>().UnscaledNow();
+        const auto end = [this, start](const char* name) {
+            return [this, start, name] { ended[name] = The<Time>().UnscaledNow() - start; };
+        };
+        The<Routines>().Start(Then(RealSeconds(0.5f), end("real wait")), *this);
+        The<Routines>().Start(Then(Seconds(0.5f), end("wait")), *this);
+        Tween::After(Owner(), 0.5f, end("delayed call"));
+        Tween::Number(Owner(), 0, 1, 1, [this](float value) { numbers.push_back(value); })
+            .SetEase(Ease::Linear)
+            .OnComplete(end("number"));
+    }
+
+    static Routine Then(detail::Pause pause, std::function<void()> call) {
+        co_await pause;
+        call();
+    }
+};
+
+class WhatTheDesktopStarts : public Idle, public testing::WithParamInterface<bool> {};
+
+// A pause or a lost focus that ends a sleep starts its waits and animations after the sleep has passed.
+TEST_P(WhatTheDesktopStarts, AfterASleepTakesItsFullTime) {
+    const bool pausing = GetParam();
+    The<TypeRegistry>().Add<Starter>();
+    Starter& starter = *Node::Create("stage")->Add<Starter>();
+    Step(2);
+    world->Step(1.5f + FrameTime, 1.5f, [&] { pausing ? world->SetPaused(true) : world->SetFocused(false); });
+    EXPECT_TRUE(starter.ended.empty());
+    ASSERT_FALSE(starter.numbers.empty());
+    EXPECT_NEAR(starter.numbers.front(), FrameTime, 1e-3f) << "the number starts at its beginning";
+    Run(1.1s);
+    for (const char* name : {"real wait", "wait", "delayed call"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(starter.ended.contains(name));
+        EXPECT_NEAR(starter.ended[name], 0.5, 2 * FrameTime);
+    }
+    EXPECT_NEAR(starter.ended["number"], 1, 2 * FrameTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WhatTheDesktopStarts, testing::Bool(),
+                         [](const auto& pausing) { return pausing.param ? "Pausing" : "Unfocusing"; });
 
 }  // namespace
