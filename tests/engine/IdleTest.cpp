@@ -96,10 +96,24 @@ const State States[] = {
     {"ATweenOnAHiddenNodeUntilItsEnd", [](Node& stage) { Tween::Scale(HiddenChild(stage), Vec3(2), 3).Unscaled(); }, 3},
     {"ATweenOnAShownNodeThatEndsWithAHiddenOne",
      [](Node& stage) { Tween::Scale(stage, Vec3(2), 3).Unscaled().SetTarget(HiddenChild(stage)); }, 0},
-    {"ANumberOnAHiddenNodeThatEndsWithAShownOne",
-     [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).Unscaled().SetTarget(stage); }, 0},
+    {"ATweenOnAHiddenNodeThatEndsWithAShownOne",
+     [](Node& stage) { Tween::Scale(HiddenChild(stage), Vec3(2), 3).Unscaled().SetTarget(stage); }, 3},
     {"ATweenOnAHiddenNodeThatNeverEnds",
      [](Node& stage) { Tween::Scale(HiddenChild(stage), Vec3(2), 3).SetLoops(Tween::Forever); }, Never},
+    // A setter may write what shows, or what a script reads.
+    {"ANumberOnAHiddenNode", [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).Unscaled(); },
+     0},
+    {"ANumberOnAHiddenNodeThatNeverEnds",
+     [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).SetLoops(Tween::Forever); }, 0},
+    {"ANumberThatOnlyChangesAHiddenNode",
+     [](Node& stage) { Tween::Number(stage, 0, 1, 3, [](float) {}).OnlyChanges(HiddenChild(stage)).Unscaled(); }, 3},
+    {"ANumberThatOnlyChangesAHiddenNodeForever",
+     [](Node& stage) {
+         Tween::Number(stage, 0, 1, 3, [](float) {}).OnlyChanges(HiddenChild(stage)).SetLoops(Tween::Forever);
+     },
+     Never},
+    {"ANumberOnAHiddenNodeThatOnlyChangesAShownOne",
+     [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).OnlyChanges(stage).Unscaled(); }, 0},
     {"ADelayedCallInRealTime", [](Node& stage) { Tween::After(stage, 2, [] {}).Unscaled(); }, 2},
     {"ADelayedCallInTheGamesTimeAsLongAsAFrameMayBe", [](Node& stage) { Tween::After(stage, 2, [] {}); },
      Time::LongestDelta},
@@ -184,6 +198,18 @@ TEST_F(Idle, WhatStartsAfterASleepStartsFromItsBeginning) {
     EXPECT_NEAR(icon.LocalScale().x, 1 + 1 / 60.0f, 1e-3f);
     ASSERT_FALSE(firstSteps.empty());
     EXPECT_NEAR(firstSteps.back(), 1 / 60.0f, 1e-3f);
+}
+
+// What a setter writes is its own affair: a text or an alpha elsewhere animates in every frame, from its beginning.
+TEST_F(Idle, ASetterOnAHiddenNodeIsCalledEveryFrame) {
+    Node& stage = *Node::Create("stage");
+    std::vector<float> values;
+    Tween::Number(HiddenChild(stage), 0, 1, 1, [&](float value) { values.push_back(value); }).SetEase(Ease::Linear);
+    RunAsleep(1.2s);
+    ASSERT_GE(values.size(), 59u);
+    EXPECT_LE(values.size(), 61u);
+    EXPECT_NEAR(values.front(), FrameTime, 1e-3f);
+    EXPECT_EQ(values.back(), 1);
 }
 
 /// Starts a wait of each kind, and a number's animation, when the game is paused or loses its focus.
