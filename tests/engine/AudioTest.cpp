@@ -135,6 +135,20 @@ TEST_F(Audio, ARecedingSourceRunsSlower) {
     EXPECT_NEAR(source->PlayTime(), 0.5, 0.02);
 }
 
+// The card plays on while the game sleeps, at the pitch that it was given last.
+TEST_F(Audio, ASourceThatStopsIsHeardAtItsOwnPitchBeforeTheGameSleeps) {
+    const Ref<AudioSource> source = Source(Tone(400, 3));
+    source->spatialBlend = 1;
+    source->Play();
+    for (int frame = 0; frame < 30; ++frame) {
+        source->Owner().SetPosition({343 * FrameTime * static_cast<float>(frame), 0, 0});
+        Step();
+    }
+    EXPECT_EQ(world->SecondsToNextFrame(), 0) << "a frame finds it still";
+    Step();
+    EXPECT_NEAR(world->SecondsToNextFrame(), 3 - source->PlayTime(), 1e-3);
+}
+
 TEST_F(Audio, TheSpectrumPeaksAtTheTone) {
     const Ref<AudioSource> source = Source(Tone(1000, 1));
     std::vector<float> bins(256, 7);
