@@ -124,7 +124,8 @@ TEST_F(Audio, TheMostImportantVoicesKeepTheChannels) {
     EXPECT_GT(Listen(device).x, 0.3f);
 }
 
-TEST_F(Audio, ARecedingSourceRunsSlower) {
+// The card plays on while the game sleeps, at the pitch that it was given last.
+TEST_F(Audio, ARecedingSourceRunsSlowerAndAtItsOwnPitchOnceItStops) {
     const Ref<AudioSource> source = Source(Tone(400, 2));
     source->spatialBlend = 1;
     source->Play();
@@ -133,6 +134,9 @@ TEST_F(Audio, ARecedingSourceRunsSlower) {
         Step();
     }
     EXPECT_NEAR(source->PlayTime(), 0.5, 0.02);
+    EXPECT_EQ(world->SecondsToNextFrame(), 0) << "a frame finds it still before the game sleeps";
+    Step();
+    EXPECT_NEAR(world->SecondsToNextFrame(), 2 - source->PlayTime(), 1e-3);
 }
 
 TEST_F(Audio, TheSpectrumPeaksAtTheTone) {

@@ -1,3 +1,4 @@
+#include <map>
 #include <thread>
 
 #include "engine/core/Routines.h"
@@ -95,10 +96,24 @@ const State States[] = {
     {"ATweenOnAHiddenNodeUntilItsEnd", [](Node& stage) { Tween::Scale(HiddenChild(stage), Vec3(2), 3).Unscaled(); }, 3},
     {"ATweenOnAShownNodeThatEndsWithAHiddenOne",
      [](Node& stage) { Tween::Scale(stage, Vec3(2), 3).Unscaled().SetTarget(HiddenChild(stage)); }, 0},
-    {"ANumberOnAHiddenNodeThatEndsWithAShownOne",
-     [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).Unscaled().SetTarget(stage); }, 0},
+    {"ATweenOnAHiddenNodeThatEndsWithAShownOne",
+     [](Node& stage) { Tween::Scale(HiddenChild(stage), Vec3(2), 3).Unscaled().SetTarget(stage); }, 3},
     {"ATweenOnAHiddenNodeThatNeverEnds",
      [](Node& stage) { Tween::Scale(HiddenChild(stage), Vec3(2), 3).SetLoops(Tween::Forever); }, Never},
+    // A setter may write what shows, or what a script reads.
+    {"ANumberOnAHiddenNode", [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).Unscaled(); },
+     0},
+    {"ANumberOnAHiddenNodeThatNeverEnds",
+     [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).SetLoops(Tween::Forever); }, 0},
+    {"ANumberThatOnlyChangesAHiddenNode",
+     [](Node& stage) { Tween::Number(stage, 0, 1, 3, [](float) {}).OnlyChanges(HiddenChild(stage)).Unscaled(); }, 3},
+    {"ANumberThatOnlyChangesAHiddenNodeForever",
+     [](Node& stage) {
+         Tween::Number(stage, 0, 1, 3, [](float) {}).OnlyChanges(HiddenChild(stage)).SetLoops(Tween::Forever);
+     },
+     Never},
+    {"ANumberOnAHiddenNodeThatOnlyChangesAShownOne",
+     [](Node& stage) { Tween::Number(HiddenChild(stage), 0, 1, 3, [](float) {}).OnlyChanges(stage).Unscaled(); }, 0},
     {"ADelayedCallInRealTime", [](Node& stage) { Tween::After(stage, 2, [] {}).Unscaled(); }, 2},
     {"ADelayedCallInTheGamesTimeAsLongAsAFrameMayBe", [](Node& stage) { Tween::After(stage, 2, [] {}); },
      Time::LongestDelta},
@@ -184,5 +199,76 @@ TEST_F(Idle, WhatStartsAfterASleepStartsFromItsBeginning) {
     ASSERT_FALSE(firstSteps.empty());
     EXPECT_NEAR(firstSteps.back(), 1 / 60.0f, 1e-3f);
 }
+
+// What a setter writes is its own affair: a text or an alpha elsewhere animates in every frame, from its beginning.
+TEST_F(Idle, ASetterOnAHiddenNodeIsCalledEveryFrame) {
+    Node& stage = *Node::Create("stage");
+    std::vector<float> values;
+    Tween::Number(HiddenChild(stage), 0, 1, 1, [&](float value) { values.push_back(value); }).SetEase(Ease::Linear);
+    RunAsleep(1.2s);
+    ASSERT_GE(values.size(), 59u);
+    EXPECT_LE(values.size(), 61u);
+    EXPECT_NEAR(values.front(), FrameTime, 1e-3f);
+    EXPECT_EQ(values.back(), 1);
+}
+
+/// Starts a wait of each kind, and a number's animation, when the game is paused or loses its focus.
+class Starter : public Component {
+public:
+    void OnApplicationPause(bool paused) override {
+        if (paused)
+            StartAll();
+    }
+    void OnApplicationFocus(bool focused) override {
+        if (!focused)
+            StartAll();
+    }
+
+    std::map<std::string, double> ended;  ///< when each ended, on the unscaled clock
+    std::vector<float> numbers;
+
+private:
+    void StartAll() {
+        const double start = The<Time>().UnscaledNow();
+        const auto end = [this, start](const char* name) {
+            return [this, start, name] { ended[name] = The<Time>().UnscaledNow() - start; };
+        };
+        The<Routines>().Start(Then(RealSeconds(0.5f), end("real wait")), *this);
+        The<Routines>().Start(Then(Seconds(0.5f), end("wait")), *this);
+        Tween::After(Owner(), 0.5f, end("delayed call"));
+        Tween::Number(Owner(), 0, 1, 1, [this](float value) { numbers.push_back(value); })
+            .SetEase(Ease::Linear)
+            .OnComplete(end("number"));
+    }
+
+    static Routine Then(detail::Pause pause, std::function<void()> call) {
+        co_await pause;
+        call();
+    }
+};
+
+class WhatTheDesktopStarts : public Idle, public testing::WithParamInterface<bool> {};
+
+// A pause or a lost focus that ends a sleep starts its waits and animations after the sleep has passed.
+TEST_P(WhatTheDesktopStarts, AfterASleepTakesItsFullTime) {
+    const bool pausing = GetParam();
+    The<TypeRegistry>().Add<Starter>();
+    Starter& starter = *Node::Create("stage")->Add<Starter>();
+    Step(2);
+    world->Step(1.5f + FrameTime, 1.5f, [&] { pausing ? world->SetPaused(true) : world->SetFocused(false); });
+    EXPECT_TRUE(starter.ended.empty());
+    ASSERT_FALSE(starter.numbers.empty());
+    EXPECT_NEAR(starter.numbers.front(), FrameTime, 1e-3f) << "the number starts at its beginning";
+    Run(1.1s);
+    for (const char* name : {"real wait", "wait", "delayed call"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(starter.ended.contains(name));
+        EXPECT_NEAR(starter.ended[name], 0.5, 2 * FrameTime);
+    }
+    EXPECT_NEAR(starter.ended["number"], 1, 2 * FrameTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WhatTheDesktopStarts, testing::Bool(),
+                         [](const auto& pausing) { return pausing.param ? "Pausing" : "Unfocusing"; });
 
 }  // namespace

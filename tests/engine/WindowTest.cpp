@@ -1,16 +1,20 @@
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/Routines.h"
 #include "engine/core/Threads.h"
 #include "engine/core/Time.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/MainLoop.h"
@@ -243,6 +247,52 @@ TEST_F(Gallery, AnIdleWindowSleepsUntilAnotherThreadOrASignalWakesIt) {
     }
     EXPECT_TRUE(ran);
     EXPECT_LT(The<Time>().Frame() - frames, FewFrames);
+}
+
+/// Waits half a second once the game has lost its focus, and then ends it.
+class FocusWatcher : public Component {
+public:
+    void OnApplicationFocus(bool focused) override {
+        if (!focused)
+            The<Routines>().Start(WaitAndQuit(The<Time>().UnscaledNow()), *this);
+    }
+
+    double waited = -1;
+
+private:
+    Routine WaitAndQuit(double since) {
+        co_await RealSeconds(0.5);
+        waited = The<Time>().UnscaledNow() - since;
+        Engine::Current().Quit();
+    }
+};
+
+// The desktop's event ends a sleep, and what it starts begins once the sleep has passed.
+TEST_F(Gallery, WhatALostFocusStartsAfterASleepTakesItsFullTime) {
+    const Desktop desktop;
+    const ScopeExit closeWindowFirst([&] { world.reset(); });
+    The<Environment>().headless = false;
+    driver::Find("Flower").SetActive(false);
+    The<TypeRegistry>().Add<FocusWatcher>();
+    const Ref<FocusWatcher> watcher = Node::Create("Watcher")->Add<FocusWatcher>();
+    Run(1s);
+    ASSERT_EQ(world->SecondsToNextFrame(), Never);
+
+    const std::jthread desktopUser([](const std::stop_token& stop) {
+        const auto focus = [](const std::string& search) {
+            ChildProcess({"sh", "-c", "xdotool search " + search + " windowfocus 2>/dev/null"}).Wait();
+        };
+        std::this_thread::sleep_for(500ms);
+        focus("--name '^Quillaban$'");
+        std::this_thread::sleep_for(1s);
+        focus("--maxdepth 0 ''");  // the desktop's root window takes the focus
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        if (!std::condition_variable_any().wait_for(lock, stop, 20s, [] { return false; }) && !stop.stop_requested())
+            std::raise(SIGTERM);  // the focus never went
+    });
+    RunMainLoop();
+    EXPECT_GE(watcher->waited, 0.5) << "not the sleep";
 }
 
 TEST_F(Gallery, TheFirstFramesAreSteppedWhileTheDriverLoadsAndTheLastOfThemIsShown) {

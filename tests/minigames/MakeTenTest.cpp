@@ -1,4 +1,5 @@
 #include "GameView.h"
+#include "engine/scene/TypeRegistry.h"
 #include "minigames/a11/UIA11GridLayout.h"
 
 namespace {
@@ -131,6 +132,30 @@ TEST_F(MakeTen, TheCountdownShowsWholeSecondsAndLosesAtZero) {
     EXPECT_THAT(reports, IsEmpty());
     world->Step(0.3f);
     EXPECT_EQ(TextOf("UITimeCouter"), "0秒");
+    EXPECT_THAT(reports, ElementsAre("lost 0"));
+}
+
+/// Pauses a game while the application is paused, as the scripts do.
+class PauseFollower : public Component {
+public:
+    void OnApplicationPause(bool paused) override { paused ? game->Pause() : game->Resume(); }
+
+    Ref<MiniGame> game;
+};
+
+// The game sleeps while it is paused, and the restore that wakes it comes after the sleep has passed.
+TEST_F(MakeTen, APausedCountdownLosesNothingOverSeveralPauses) {
+    Lay(R"("3", "5 4")", R"("Timeout": 6)");
+    The<TypeRegistry>().Add<PauseFollower>();
+    view->Add<PauseFollower>()->game = game;
+    for (int pause = 0; pause < 4; ++pause) {
+        RunAsleep(1s, [&] { world->SetPaused(true); });
+        RunAsleep(1.5s, [&] { world->SetPaused(false); });
+    }
+    RunAsleep(1.9s);
+    EXPECT_EQ(TextOf("UITimeCouter"), "1秒");
+    EXPECT_THAT(reports, IsEmpty());
+    RunAsleep(0.2s);
     EXPECT_THAT(reports, ElementsAre("lost 0"));
 }
 

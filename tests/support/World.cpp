@@ -49,6 +49,15 @@ void World::Run(std::chrono::duration<double> time) {
     Step(RoundToInt(time.count() / FrameTime));
 }
 
+void World::RunAsleep(std::chrono::duration<double> time, const std::function<void()>& woke) {
+    Engine& engine = Engine::Current();
+    for (double left = time.count(); left > FrameTime / 2;) {
+        const float idle = std::max(static_cast<float>(std::min(engine.SecondsToNextFrame(), left - FrameTime)), 0.0f);
+        left -= FrameTime + idle;
+        engine.Step(FrameTime + idle, idle, left > FrameTime / 2 ? std::function<void()>() : woke);
+    }
+}
+
 bool World::RunUntil(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!condition()) {

@@ -30,6 +30,9 @@ protected:
 
     void Step(int frames = 1);
     void Run(std::chrono::duration<double> time);
+    /// Runs as the window's loop does, which sleeps while nothing is due: each sleep passes in the frame that ends it.
+    /// `woke` is handed over as the desktop's events are, by the last frame, once its sleep has passed.
+    void RunAsleep(std::chrono::duration<double> time, const std::function<void()>& woke = {});
     /// Steps until the condition holds, leaving other threads real time to work. False after 20 real seconds.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition);
 

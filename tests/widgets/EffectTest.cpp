@@ -180,6 +180,24 @@ TEST_F(Effects, ASpritePulsesAndARandomOffsetDoesNotAddUp) {
     EXPECT_EQ(node->Position().y, 17);
 }
 
+// The pulse goes by the sprite that it fades, wherever that is, and lets the game sleep only while that is hidden.
+TEST_F(Effects, ASpritePulsesEveryFrameWhileItShows) {
+    const Ref<Node> sprite = Build(R"({"name": "Sprite", "components": {"SpriteRenderer": {}}})");
+    const Ref<Node> pulse = Build(R"({"name": "Pulse", "components": {"SpriteFadeLoop": {"duration": 0.5}}})");
+    pulse->Get<SpriteFadeLoop>()->spriteRenderer = sprite->Get<SpriteRenderer>();
+    Step();
+    pulse->SetActive(false);
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 15; ++frame) {
+        RunAsleep(std::chrono::duration<double>(FrameTime));
+        alphas.push_back(sprite->Get<SpriteRenderer>()->color.a);
+    }
+    EXPECT_EQ(std::ranges::adjacent_find(alphas), alphas.end()) << "a new alpha each frame";
+    EXPECT_NEAR(alphas.back(), 1 - (1 - 50 / 255.0) * 16 * FrameTime / 0.5, 1e-3) << "sixteen frames on";
+    sprite->SetActive(false);
+    EXPECT_EQ(world->SecondsToNextFrame(), Never);
+}
+
 TEST_F(Effects, ABuffEntersAStateThatHoldsItsSkill) {
     const Ref<Node> node =
         Build(R"({"name": "Thing", "components": {"BuffAnimation": {"Ani": "."}, "Animator": {"controller": {

@@ -99,7 +99,13 @@ double Mixer::SecondsToNextEnd() const {
     double due = Never;
     if (_suspended)
         return due;
+    // A motion is known from two frames in a row: after one in which a source or the listener moved, its speed bends
+    // the pitch until a frame finds it still.
+    const Ref<AudioListener> listener = _listeners.empty() ? nullptr : _listeners.back();
+    const bool earMoves = listener && listener->_motion.velocity != Vec3();
     for (const Voice& voice : _voices) {
+        if (!voice.paused && voice.source->spatialBlend > 0 && (earMoves || voice.source->_motion.velocity != Vec3()))
+            return 0;
         const Hearing hearing = HearingOf(voice);
         if (!voice.paused && !hearing.loop && hearing.pitch > 0)
             due = std::min(due, std::max(voice.clip->Length() - voice.seconds, 0.0) / hearing.pitch);

@@ -50,7 +50,7 @@ private:
     void SetSuspended(bool suspended);
 
     void Update();
-    /// Seconds until a voice ends, which the frame then has to see.
+    /// Seconds until a voice ends, which the frame then has to see, or 0 while a voice is heard as it moves.
     double SecondsToNextEnd() const;
     /// False when the voice has ended.
     bool Advance(Voice& voice, float seconds);

@@ -66,9 +66,11 @@ void* Engine::Keep(std::size_t slot, std::shared_ptr<void> state) {
     return _states[slot];
 }
 
-void Engine::Step(float seconds, float idleSeconds) {
+void Engine::Step(float seconds, float idleSeconds, const std::function<void()>& takeWhatWoke) {
     if (idleSeconds > 0)
         RunFrame(idleSeconds, true);
+    if (takeWhatWoke)
+        takeWhatWoke();
     RunFrame(std::max(seconds - idleSeconds, 0.0f), false);
 }
 

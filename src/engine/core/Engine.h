@@ -72,8 +72,10 @@ public:
 
     /// Runs one frame that comes `seconds` after the last. `idleSeconds` of them passed while nothing was due: they
     /// pass first, in a frame of their own that sees no input and no posted work, so that what waited for them ends on
-    /// time while what the player or another thread starts now takes a frame's time as its first step.
-    void Step(float seconds, float idleSeconds = 0);
+    /// time. Only then does `takeWhatWoke` hand over what ended the wait (the desktop's events, which may pause the
+    /// game or change its focus), and the frame that follows takes the input and the posted work: whatever the player,
+    /// the desktop or another thread starts now takes a frame's time as its first step.
+    void Step(float seconds, float idleSeconds = 0, const std::function<void()>& takeWhatWoke = {});
 
     /// Seconds of the unscaled clock from now until a frame has something to do: 0 while anything works every frame
     /// or may change what is shown, else the time of the earliest wait that ends, else `Never`. Input and work posted

@@ -14,11 +14,13 @@ using detail::TweenRunner;
 /// Calls `apply(start, progress)`, where `start` is what `read()` gave when the tween began.
 template <class Read, class Apply>
 Tween FromCurrent(Node& node, float seconds, Read read, Apply apply) {
-    return Tween::Progress(node, seconds, [=, start = std::optional<decltype(read())>()](float t) mutable {
-        if (!start)
-            start = read();
-        apply(*start, t);
-    });
+    return Tween::Progress(node, seconds,
+                           [=, start = std::optional<decltype(read())>()](float t) mutable {
+                               if (!start)
+                                   start = read();
+                               apply(*start, t);
+                           })
+        .OnlyChanges(node);
 }
 
 /// Unlike `Lerp` it arrives at `to` exactly.
@@ -168,6 +170,10 @@ Tween Tween::Unscaled(bool unscaled) const {
 
 Tween Tween::SetTarget(Object& target) const {
     return Change([&](TweenRun& run) { run.target = target; });
+}
+
+Tween Tween::OnlyChanges(Object& object) const {
+    return Change([&](TweenRun& run) { run.changes = object; });
 }
 
 Tween Tween::OnComplete(Callback call) const {

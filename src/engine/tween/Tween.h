@@ -71,6 +71,10 @@ public:
     Tween Unscaled(bool unscaled = true) const;
     /// A second object that the tween ends with, and by which it can be paused, played and killed.
     Tween SetTarget(Object& target) const;
+    /// Tells that the setter changes the look of `object` and nothing else, as the moves and scales do with their node:
+    /// while that object is hidden the tween shows nothing, and the game may sleep until its end. Any other setter may
+    /// change what shows or what a script reads, and is called every frame.
+    Tween OnlyChanges(Object& object) const;
     Tween OnComplete(Callback call) const;
     /// Called when the tween is killed before it completes.
     Tween OnKill(Callback call) const;

@@ -24,14 +24,15 @@ double TweenRun::SecondsToNextChange() const {
     if (paused || !IsActive())
         return Never;
     // A delayed call, or what moves a node that is not shown, changes nothing to see, so that only its end, with its
-    // callback, is due. The steps of a time line may have callbacks of their own. A tween moves its owner, or whatever
-    // its setter reaches, which may be its target: it is out of sight only while neither of them shows.
+    // callback, is due. The steps of a time line may have callbacks of their own. A setter may write anything, such as
+    // a text that shows or a value that a script reads: it is out of sight only where all that it changes is known to
+    // be hidden. One whose object has gone runs, and so ends.
     const auto isShown = [](const Object* object) {
         const auto* component = dynamic_cast<const Component*>(object);
         const Node* node = component ? &component->Owner() : dynamic_cast<const Node*>(object);
         return !node || node->IsActive();
     };
-    if (!_steps.empty() || (_apply && (isShown(_owner.Get()) || (target.WasSet() && isShown(target.Get())))))
+    if (!_steps.empty() || (_apply && (!changes.WasSet() || isShown(changes.Get()))))
         return 0;
     const double left = std::max(Length() + delay - _elapsed, 0.0) / speed;
     if (!(speed > 0) || !std::isfinite(left))

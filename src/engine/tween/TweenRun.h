@@ -18,8 +18,9 @@ public:
     float Duration() const { return _duration; }
 
     void Advance(float seconds);
-    /// Seconds of the unscaled clock until it changes something that may be seen or heard: 0 while it plays on a node
-    /// that shows, else (and for a delayed call) the time of its end, with its callback.
+    /// Seconds of the unscaled clock until it changes something that may be seen, heard or read: 0 while it plays,
+    /// unless all that it changes is known and hidden; then, and for a delayed call, the time of its end, with its
+    /// callback.
     double SecondsToNextChange() const;
     void Insert(float at, std::unique_ptr<TweenRun> step);
     void Kill();
@@ -29,6 +30,8 @@ public:
     Tween::Callback onComplete;
     Tween::Callback onKill;
     Ref<Object> target;
+    /// All that its setter changes, when that is known: see `Tween::OnlyChanges`.
+    Ref<Object> changes;
     Ease ease = Ease::OutQuad;
     LoopMode loopMode = LoopMode::Restart;
     int loops = 1;

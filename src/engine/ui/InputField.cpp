@@ -202,7 +202,11 @@ void InputField::ShowCaret(const Rect& place) {
     _blink.Kill();
     const auto blink = [&caret](float t) { caret.SetTint(t < 0.5f ? Color::White() : Color::Clear()); };
     if (!_allSelected)
-        _blink = Tween::Progress(caret, BlinkPeriod, blink).SetEase(Ease::Linear).SetLoops(Tween::Forever).Unscaled();
+        _blink = Tween::Progress(caret, BlinkPeriod, blink)
+                     .OnlyChanges(caret)
+                     .SetEase(Ease::Linear)
+                     .SetLoops(Tween::Forever)
+                     .Unscaled();
 }
 
 }  // namespace engine

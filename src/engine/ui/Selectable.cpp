@@ -108,7 +108,7 @@ void Selectable::FadeTint(Tween& fade, Graphic& graphic, Color tint, float secon
         return;
     }
     const auto blend = [&graphic, from = graphic.Tint(), tint](float t) { graphic.SetTint(Lerp(from, tint, t)); };
-    fade = Tween::Progress(graphic, seconds, blend).SetEase(Ease::Linear).Unscaled();
+    fade = Tween::Progress(graphic, seconds, blend).OnlyChanges(graphic).SetEase(Ease::Linear).Unscaled();
 }
 
 }  // namespace engine

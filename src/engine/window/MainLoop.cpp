@@ -183,8 +183,7 @@ void RunMainLoop(long long frames, const std::string& screenshotPath, std::futur
             continue;
         }
         const float seconds = pacer.Wait(waking ? window.get() : nullptr, waking ? engine.SecondsToNextFrame() : 0);
-        window->PumpEvents();
-        engine.Step(seconds, pacer.Idled());
+        engine.Step(seconds, pacer.Idled(), [&window] { window->PumpEvents(); });
         window->Present();
     }
     if (!screenshotPath.empty())

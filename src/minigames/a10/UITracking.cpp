@@ -100,6 +100,7 @@ void UITracking::CreateTimeoutBar(State& state) const {
     state.TimeoutBarMoveTween = Accompany(state, bar.Owner());
     bar.SetProgress(1);
     state.TimeoutBarTween = Tween::Number(bar, 1, 0, Timeout, [&bar](float left) { bar.SetProgress(left); })
+                                .OnlyChanges(bar)
                                 .SetEase(Ease::Linear)
                                 .SetTarget(state);
 }

@@ -133,6 +133,7 @@ void SpriteFadeLoop::OnStart() {
     if (const Ref<SpriteRenderer> sprite = spriteRenderer)
         Tween::Number(*this, sprite->color.a, Faint, duration, [sprite](float alpha) { sprite->color.a = alpha; })
             .SetTarget(*sprite)
+            .OnlyChanges(*sprite)
             .SetLoops(loopTimes, LoopMode::Yoyo)
             .SetEase(Ease::Linear);
 }
