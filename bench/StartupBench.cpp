@@ -235,9 +235,10 @@ struct UpdatedFolder {
         release.Publish(folder / "data", 2);
         const std::string text = ReadFile(folder / ("data/" + std::string(VersionList::FileName)));
         const Engine world;
-        ResourceCatalog(folder / "installed", folder / "data").StoreList(text);  // and the record that goes with it
+        ResourceCatalog(folder / "installed", folder / "data", FromBase64(Release::PublicKey()))
+            .TakeList(text);  // and the record that goes with it
         for (const ResourceEntry& entry : VersionList::Parse(text).resources)
-            if (entry.assets.empty())  // the start-up bundles
+            if (entry.assets.empty() && entry.group != ResourceEntry::ManagedGroup)  // the start-up bundles
                 startUp.push_back(entry.FileName());
     }
 
@@ -265,8 +266,8 @@ void FindingTheStartUpBundles(benchmark::State& state) {
             if (way == Unchecked) {
                 benchmark::DoNotOptimize(ReadFile(catalog.NewestCopy(name)));
             } else if (way == HashedThenRead) {
-                if (!catalog.Vouches(name))
-                    state.SkipWithError("The list does not vouch for the bundle");
+                if (Sha256(ReadFile(downloaded)) != catalog.NamedSha256(name))
+                    state.SkipWithError("The bundle is not the one that the list names");
                 benchmark::DoNotOptimize(ReadFile(downloaded));
             } else if (Sha256(ReadFile(downloaded)) != catalog.NamedSha256(name)) {
                 state.SkipWithError("The bundle is not the one that the list names");
