@@ -669,6 +669,17 @@ TEST_F(UpdatePack, ACopyChangedAfterItWasVouchedForGivesWayToThePackagedOne) {
     EXPECT_TRUE(Logs("later:\tone"));
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("managed/probe in the data folder is not the one"),
                                             HasSubstr("managed/probe in the data folder is not the one")));
+
+    // The map, read as a web address, too: this one would send the probe to a bundle that is not there
+    std::string map = ReadFile(Persistent("AssetRelateData.txt"));
+    const std::size_t home = map.find("|managed/probe");
+    ASSERT_NE(home, std::string::npos);
+    map.replace(home, std::strlen("|managed/probe"), "|managed/probf");
+    ReplaceFile(Persistent("AssetRelateData.txt"), map);
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\tone"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("AssetRelateData.txt in the data folder is not the one"),
+                                            HasSubstr("managed/probe in the data folder is not the one")));
 }
 
 TEST_F(Update, TheAssetManagersFilesComeWithTheUpdate) {
