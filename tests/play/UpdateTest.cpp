@@ -652,6 +652,25 @@ TEST_F(UpdatePack, CountsAsSoonAsItIsUnpackedWithTheMakersListOfItsFiles) {
     EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version
 }
 
+TEST_F(UpdatePack, ARecordMeansItsFileHoweverItsNameIsSpelt) {
+    PlayBare(Bare("one"));
+    const std::string list = std::string("./") + VersionList::FileName;
+    ASSERT_EQ(Unpack(PackOf(two, {"./managed/probe", "StreamingAssets", "AssetRelateData.txt", list})), "true");
+    Lua(ReadProbe);
+    ASSERT_TRUE(Logs("probe:\ttwo"));
+    // A stranger's list so spelt is refused too, and leaves the list that was taken in its place
+    EXPECT_THAT(Unpack(PackOf(stranger, {list})), HasSubstr("The update pack's version list is refused"));
+
+    HttpServer server;
+    server.ServeFolder(Line, two);
+    environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
+    LaunchConsented();
+    ASSERT_TRUE(Logs("scripts took over"));
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\ttwo"));
+    EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version: the probe was noted as downloaded
+}
+
 TEST_F(UpdatePack, ACopyChangedAfterItWasVouchedForGivesWayToThePackagedOne) {
     PlayBare(Bare("one"));
     ASSERT_EQ(Unpack(PackOf(two, {"managed/probe", "StreamingAssets", "AssetRelateData.txt", VersionList::FileName})),
