@@ -597,6 +597,18 @@ protected:
                                std::string(scratch / "update.pack")));
     }
 
+    /// The next start, with release 2 on the server, gives the probe of the pack and has nothing left to download.
+    void StartsAgainWithTwo() {
+        HttpServer server;
+        server.ServeFolder(Line, two);
+        environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
+        LaunchConsented();
+        ASSERT_TRUE(Logs("scripts took over"));
+        Lua(ReadProbe);
+        EXPECT_TRUE(Logs("probe:\ttwo"));
+        EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version
+    }
+
     const std::string two = scratch / "two";
     const std::string stranger = scratch / "stranger";
     const std::string older = scratch / "older";
@@ -641,15 +653,8 @@ TEST_F(UpdatePack, CountsAsSoonAsItIsUnpackedWithTheMakersListOfItsFiles) {
         }
     }
 
-    // From the next start on too, as downloads would, so that the update has nothing left to download
-    HttpServer server;
-    server.ServeFolder(Line, two);
-    environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
-    LaunchConsented();
-    ASSERT_TRUE(Logs("scripts took over"));
-    Lua(ReadProbe);
-    EXPECT_TRUE(Logs("probe:\ttwo"));
-    EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version
+    // From the next start on too, as downloads would
+    StartsAgainWithTwo();
 }
 
 TEST_F(UpdatePack, ARecordMeansItsFileHoweverItsNameIsSpelt) {
@@ -660,15 +665,7 @@ TEST_F(UpdatePack, ARecordMeansItsFileHoweverItsNameIsSpelt) {
     ASSERT_TRUE(Logs("probe:\ttwo"));
     // A stranger's list so spelt is refused too, and leaves the list that was taken in its place
     EXPECT_THAT(Unpack(PackOf(stranger, {list})), HasSubstr("The update pack's version list is refused"));
-
-    HttpServer server;
-    server.ServeFolder(Line, two);
-    environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
-    LaunchConsented();
-    ASSERT_TRUE(Logs("scripts took over"));
-    Lua(ReadProbe);
-    EXPECT_TRUE(Logs("probe:\ttwo"));
-    EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version: the probe was noted as downloaded
+    StartsAgainWithTwo();
 }
 
 TEST_F(UpdatePack, ACopyChangedAfterItWasVouchedForGivesWayToThePackagedOne) {
