@@ -636,6 +636,18 @@ protected:
                                std::string(scratch / "update.pack")));
     }
 
+    /// The next start, with release 2 on the server, gives the probe of the pack and has nothing left to download.
+    void StartsAgainWithTwo() {
+        HttpServer server;
+        server.ServeFolder(Line, two);
+        environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
+        LaunchConsented();
+        ASSERT_TRUE(Logs("scripts took over"));
+        Lua(ReadProbe);
+        EXPECT_TRUE(Logs("probe:\ttwo"));
+        EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version
+    }
+
     const std::string two = scratch / "two";
     const std::string stranger = scratch / "stranger";
     const std::string older = scratch / "older";
@@ -680,15 +692,19 @@ TEST_F(UpdatePack, CountsAsSoonAsItIsUnpackedWithTheMakersListOfItsFiles) {
         }
     }
 
-    // From the next start on too, as downloads would, so that the update has nothing left to download
-    HttpServer server;
-    server.ServeFolder(Line, two);
-    environment.settings.Set("gameDomain", server.Url().substr(std::strlen("http://")));
-    LaunchConsented();
-    ASSERT_TRUE(Logs("scripts took over"));
+    // From the next start on too, as downloads would
+    StartsAgainWithTwo();
+}
+
+TEST_F(UpdatePack, ARecordMeansItsFileHoweverItsNameIsSpelt) {
+    PlayBare(Bare("one"));
+    const std::string list = std::string("./") + VersionList::FileName;
+    ASSERT_EQ(Unpack(PackOf(two, {"./managed/probe", "StreamingAssets", "AssetRelateData.txt", list})), "true");
     Lua(ReadProbe);
-    EXPECT_TRUE(Logs("probe:\ttwo"));
-    EXPECT_THAT(server.TakeRequests(), testing::SizeIs(1));  // the version
+    ASSERT_TRUE(Logs("probe:\ttwo"));
+    // A stranger's list so spelt is refused too, and leaves the list that was taken in its place
+    EXPECT_THAT(Unpack(PackOf(stranger, {list})), HasSubstr("The update pack's version list is refused"));
+    StartsAgainWithTwo();
 }
 
 TEST_F(UpdatePack, ACopyChangedAfterItWasVouchedForGivesWayToThePackagedOne) {
@@ -707,6 +723,17 @@ TEST_F(UpdatePack, ACopyChangedAfterItWasVouchedForGivesWayToThePackagedOne) {
     Lua("CAssetManager.LoadResAsync('Probe/hello.txt', function(asset) print('later:', asset.bytes) end)");
     EXPECT_TRUE(Logs("later:\tone"));
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("managed/probe in the data folder is not the one"),
+                                            HasSubstr("managed/probe in the data folder is not the one")));
+
+    // The map, read as a web address, too: this one would send the probe to a bundle that is not there
+    std::string map = ReadFile(Persistent("AssetRelateData.txt"));
+    const std::size_t home = map.find("|managed/probe");
+    ASSERT_NE(home, std::string::npos);
+    map.replace(home, std::strlen("|managed/probe"), "|managed/probf");
+    ReplaceFile(Persistent("AssetRelateData.txt"), map);
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\tone"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("AssetRelateData.txt in the data folder is not the one"),
                                             HasSubstr("managed/probe in the data folder is not the one")));
 }
 

@@ -132,10 +132,6 @@ std::string Sha256(std::string_view bytes) {
     return Digest(EVP_sha256()).Add(bytes).Finish();
 }
 
-std::string Sha256OfFile(const std::string& path) {
-    return DigestOfFile(EVP_sha256(), path);
-}
-
 struct Sha256Hasher::Context {
     Digest digest{EVP_sha256()};
 };

@@ -13,7 +13,6 @@ std::string Md5OfFile(const std::string& path);
 std::string Sha1(std::string_view bytes);
 /// 64 lower-case hexadecimal digits.
 std::string Sha256(std::string_view bytes);
-std::string Sha256OfFile(const std::string& path);
 
 /// A SHA-256 digest of bytes that arrive piece by piece.
 class Sha256Hasher {

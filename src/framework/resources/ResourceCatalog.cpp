@@ -56,7 +56,7 @@ std::optional<VersionList> ResourceCatalog::StoredList() const {
         _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName)) : std::nullopt;
     try {
         if (list) {
-            Check(*list);
+            Vet(*list);
             RaiseHighest(list->version);
         }
     } catch (const Error& refusal) {
@@ -71,7 +71,7 @@ bool ResourceCatalog::Trusts(const VersionList& list) const {
     return (!_publicKey.empty() && list.IsSignedBy(_publicKey)) || list.Write() == _package.Write();
 }
 
-void ResourceCatalog::Check(const VersionList& list) const {
+void ResourceCatalog::Vet(const VersionList& list) const {
     if (!Trusts(list)) {
         if (_publicKey.empty())
             throw Error("No update is taken: the setting updatePublicKey holds no key to check it with");
@@ -82,11 +82,6 @@ void ResourceCatalog::Check(const VersionList& list) const {
     const int installed = std::max(_package.version, Highest());
     if (list.version < installed)
         throw Error("The version list's resource version {} is below the installed {}", list.version, installed);
-}
-
-void ResourceCatalog::Vet(const VersionList& list) const {
-    StoredList();  // which raises the highest version to the stored list's
-    Check(list);
 }
 
 int ResourceCatalog::Highest() {
@@ -100,13 +95,9 @@ void ResourceCatalog::RaiseHighest(int version) {
     The<Preferences>().Save();  // before anything of that version is used
 }
 
-int ResourceCatalog::InstalledVersion() const {
-    StoredList();
-    return std::max(_package.version, Highest());
-}
-
 VersionList ResourceCatalog::TakeList(std::string_view text) {
     VersionList list = VersionList::Parse(text);
+    StoredList();  // which raises the highest version to the stored list's
     Vet(list);
     ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _readWrite);
     RaiseHighest(list.version);  // after the list, which a later start would otherwise refuse

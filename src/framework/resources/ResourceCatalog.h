@@ -39,13 +39,8 @@ public:
     /// The list that was downloaded last. Nothing when it is missing or unreadable, was stored under
     /// another package, or `Vet` refuses it.
     std::optional<VersionList> StoredList() const;
-    /// Throws, saying why, unless the list is signed with the key, or is the package's own, and its resource version
-    /// is neither below the package's nor below the highest that this read-write folder has installed.
-    void Vet(const VersionList& list) const;
     /// Vets a list's text and stores it, as the list of what is installed from now on. Throws when it is refused.
     VersionList TakeList(std::string_view text);
-    /// The highest resource version that has been installed, of the package or of a list.
-    int InstalledVersion() const;
 
     /// Takes a list whose resources all lie in the read-only folder.
     void UsePackage(VersionList list);
@@ -94,8 +89,10 @@ private:
     void Index(VersionList list);
     Place Locate(const ResourceEntry& entry) const;
     bool Trusts(const VersionList& list) const;
-    /// The rule of `Vet`, with the highest version as it stands.
-    void Check(const VersionList& list) const;
+    /// The one rule for every list, stored, downloaded or brought by an update pack. Throws, saying why, unless the
+    /// list is signed with the key, or is the package's own, and its resource version is neither below the package's
+    /// nor below the highest that this read-write folder has installed.
+    void Vet(const VersionList& list) const;
     static int Highest();
     static void RaiseHighest(int version);
 

@@ -18,12 +18,17 @@ void AssetBundleData::AddUser(const std::string& user) {
         listUseBundleName.push_back(user);
 }
 
+bool FileCopy::Accepts(std::optional<std::string_view> bytes) const {
+    if (bytes && Sha256(*bytes) == sha256)
+        return true;
+    framework::ResourceCatalog::SayPackagedCopyIsUsed(fileName);
+    return false;
+}
+
 std::string FileCopy::Read() const {
-    if (!persistent.empty()) {
-        if (std::optional<std::string> bytes = TryReadFile(persistent); bytes && Sha256(*bytes) == sha256)
+    if (!persistent.empty())
+        if (std::optional<std::string> bytes = TryReadFile(persistent); Accepts(bytes))
             return *std::move(bytes);
-        framework::ResourceCatalog::SayPackagedCopyIsUsed(fileName);
-    }
     return ReadFile(raw);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct FileCopy {
     std::shared_ptr<engine::Bundle> ReadBundle() const;
     /// Of the copy that `Read` tries first.
     std::string Path() const { return persistent.empty() ? raw : persistent; }
+    /// Whether what was read from the persistent copy, if anything, has the SHA-256 that the list names. Says when it
+    /// has not, since the raw copy is read then.
+    bool Accepts(std::optional<std::string_view> bytes) const;
 
     std::string fileName;
     std::string raw;
@@ -37,7 +41,7 @@ struct AssetBundleData {
 
     std::shared_ptr<engine::Bundle> assetBundle;
     std::string bundleName;
-    /// Of the copy that was read last.
+    /// Of the copy that was tried first when the bundle was last opened.
     std::string strAssetPath;
     /// Asset paths, and the names of the bundles that depend on this one.
     std::vector<std::string> listUseBundleName;

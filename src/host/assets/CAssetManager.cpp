@@ -5,7 +5,6 @@
 
 #include "engine/core/Strings.h"
 #include "engine/core/Threads.h"
-#include "engine/crypto/Crypto.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "engine/render/Sprite.h"
@@ -83,9 +82,9 @@ Routine LoadAssetRelateData(std::function<void()> callback) {
     FileCopy copy = Shelf().CopyOf(AssetMapFile);
     std::string address = FileAddress(copy.Path());
     WebResponse response = co_await Fetch(WebRequest(address, 1));
-    // The persistent copy counts only with the SHA-256 that the list names, which the text that was read has to have.
-    if (!copy.persistent.empty() && (!response.Succeeded() || Sha256(response.body) != copy.sha256)) {
-        framework::ResourceCatalog::SayPackagedCopyIsUsed(AssetMapFile);
+    const bool read = response.Succeeded();
+    if (!copy.persistent.empty() &&
+        !copy.Accepts(read ? std::optional<std::string_view>(response.body) : std::nullopt)) {
         address = FileAddress(copy.raw);
         response = co_await Fetch(WebRequest(address, 1));
     }

@@ -88,9 +88,11 @@ void UnpackUpdateFile(const std::string& packPath, const std::string& targetFold
     std::optional<std::string> list;
     std::map<std::string, std::string> arrived;  // the SHA-256 of each file, by name
     while (pack.Position() < pack.Length()) {
-        const std::string name = Utils::ByteToString(ReadCounted(pack, 2));
-        if (!engine::StaysInsideFolder(name))
-            throw Error("The update pack names a file outside its folder: \"{}\"", name);
+        const std::string written = Utils::ByteToString(ReadCounted(pack, 2));
+        if (!engine::StaysInsideFolder(written))
+            throw Error("The update pack names a file outside its folder: \"{}\"", written);
+        // "./a" and "a" are one file, which the list names in one way only
+        const std::string name = fs::path(written).lexically_normal().generic_string();
         std::string data = ReadCounted(pack, 8);
         if (intoData && name == framework::VersionList::FileName) {
             list = std::move(data);
