@@ -13,9 +13,6 @@
 namespace engine {
 namespace {
 
-/// Reading this much takes no noticeable part of a frame, and less time than waking a thread and waiting for it.
-constexpr std::uintmax_t SmallFile = 2 << 20;
-
 struct WebTraffic {
     int requests = 0;
 };
@@ -45,10 +42,8 @@ void SendToFile(const std::shared_ptr<Transfer>& transfer, const std::string& pa
     if (error)
         return Refuse(*transfer, fmt::format("Cannot read {}: {}", path, error.message()));
     transfer->total = static_cast<std::int64_t>(size);
-    if (size <= SmallFile)
-        CarryFile(*transfer, path);
-    else
-        PostToThreadPool([transfer, path] { CarryFile(*transfer, path); });
+    // The reader may do much with each piece, such as hashing a download, which is no work for the frame.
+    PostToThreadPool([transfer, path] { CarryFile(*transfer, path); });
 }
 
 void Send(const std::shared_ptr<Transfer>& transfer) {

@@ -41,6 +41,8 @@ void VersionList::Describe(TypeBuilder<VersionList>& type) {
 }
 
 VersionList VersionList::Parse(std::string_view text) {
+    if (text.size() > LongestText)
+        throw Error("The version list is longer than {} bytes", LongestText);
     const std::optional<Value> json = TryParseJson(text);
     if (!json)
         throw Error("The version list is malformed");

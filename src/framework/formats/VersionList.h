@@ -35,10 +35,12 @@ struct ResourceEntry {
 struct VersionList {
     static constexpr const char* FileName = "GameFrameworkVersion.dat";
     static constexpr const char* CompressedFileName = "GameFrameworkVersionZip.txt";
-    static constexpr std::size_t LongestText = std::size_t{64} << 20;
+    /// A list of thousands of bundles is some hundreds of KiB; what is longer is refused before it is read.
+    static constexpr std::size_t LongestText = std::size_t{4} << 20;
 
     static void Describe(engine::TypeBuilder<VersionList>& type);
-    /// Throws when the text is malformed, or a name is repeated or could lead out of the resource folder.
+    /// Throws when the text is malformed or longer than `LongestText`, or a name is repeated or could lead out of the
+    /// resource folder.
     static VersionList Parse(std::string_view text);
     std::string Write() const;
     /// What the signature covers: the list as `Write` gives it, without the signature.

@@ -51,20 +51,26 @@ std::optional<VersionList> ResourceCatalog::StoredList() const {
         return *_stored;
     std::optional<VersionList> list =
         _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName)) : std::nullopt;
-    if (list && !Trusts(*list)) {
+    if (list && !TrustRule()(*list)) {
         LogWarning("The stored version list is not signed with updatePublicKey, so the package's content is played");
         list.reset();
     }
     return *(_stored = std::move(list));
 }
 
-bool ResourceCatalog::Trusts(const VersionList& list) const {
+std::function<bool(const VersionList&)> ResourceCatalog::TrustRule() const {
     // The package's own list names only what the package holds, so it needs no signature.
-    return (!_publicKey.empty() && list.IsSignedBy(_publicKey)) || list.Write() == _package.Write();
+    return [publicKey = _publicKey, package = _package.Write()](const VersionList& list) {
+        return (!publicKey.empty() && list.IsSignedBy(publicKey)) || list.Write() == package;
+    };
 }
 
 void ResourceCatalog::Vet(const VersionList& list) const {
-    if (!Trusts(list)) {
+    Vet(list, TrustRule()(list));
+}
+
+void ResourceCatalog::Vet(const VersionList& list, bool trusted) const {
+    if (!trusted) {
         if (_publicKey.empty())
             throw Error("No update is taken: the setting updatePublicKey holds no key to check it with");
         throw Error(list.signature.empty() ? "The version list is not signed"

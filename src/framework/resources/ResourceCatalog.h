@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ public:
     /// Throws, saying why, unless the list is signed with the key, or is the package's own, and its resource version
     /// is not below the installed one.
     void Vet(const VersionList& list) const;
+    /// `Vet` for a list whose signature `TrustRule` has judged.
+    void Vet(const VersionList& list, bool trusted) const;
+    /// Whether a list is signed with the key, or is the package's own. It holds copies of what it needs, so that
+    /// another thread can judge a long list while the catalogue goes on.
+    std::function<bool(const VersionList&)> TrustRule() const;
     void StoreList(std::string_view text);
     /// The resource version of the stored list, or else of the package's.
     int InstalledVersion() const;
@@ -91,7 +97,6 @@ private:
 
     void Index(VersionList list);
     Place Locate(const ResourceEntry& entry) const;
-    bool Trusts(const VersionList& list) const;
 
     std::string _readOnly;
     std::string _readWrite;
