@@ -1,6 +1,7 @@
 #include "engine/core/Json.h"
 
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -81,8 +82,8 @@ public:
         }
         map.slot = _entries.size();
         _entries.emplace_back(std::move(key), Value());
-        if (!map.index.empty())
-            map.index.emplace(_entries.back().first, map.slot);
+        if (map.index)
+            map.index->emplace(_entries.back().first, map.slot);
         else if (_entries.size() - map.first == IndexedFrom)
             Index(map);
         return true;
@@ -111,7 +112,7 @@ private:
         /// A map's place for the value of the last key.
         std::size_t slot = 0;
         /// A long map's keys and their places.
-        std::unordered_map<std::string, std::size_t> index;
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
     };
 
     bool Open(bool isMap) {
@@ -134,9 +135,9 @@ private:
     }
 
     std::optional<std::size_t> Lookup(const Container& map, const std::string& key) const {
-        if (!map.index.empty()) {
-            const auto found = map.index.find(key);
-            return found == map.index.end() ? std::nullopt : std::optional(found->second);
+        if (map.index) {
+            const auto found = map.index->find(key);
+            return found == map.index->end() ? std::nullopt : std::optional(found->second);
         }
         for (std::size_t i = map.first; i < _entries.size(); ++i)
             if (_entries[i].first == key)
@@ -145,8 +146,9 @@ private:
     }
 
     void Index(Container& map) const {
+        map.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
         for (std::size_t i = map.first; i < _entries.size(); ++i)
-            map.index.emplace(_entries[i].first, i);
+            map.index->emplace(_entries[i].first, i);
     }
 
     std::vector<Container> _open;
