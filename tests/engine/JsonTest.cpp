@@ -71,6 +71,13 @@ TEST(Json, NumbersKeepTheirKind) {
     }
 }
 
+TEST(Json, CompactTextIsWrittenBackAsItWasRead) {
+    for (const char* text :
+         {R"({"a":[],"b":{},"c":[[],{},[{}]],"d":"\u0001é\n\"","e":-1.5,"f":null,"g":true})", "[]", "{}", R"("")", "0"})
+        EXPECT_EQ(ToJson(ParseJson(text, "text")), text);
+    EXPECT_EQ(ToJson(ParseJson(R"({"a":[1]})", "text"), 1), "{\n \"a\": [\n  1\n ]\n}");
+}
+
 TEST(Json, NestingIsBoundedAndMalformedTextIsRefused) {
     EXPECT_TRUE(TryParseJson(std::string(200, '[') + std::string(200, ']')));
     EXPECT_FALSE(TryParseJson(std::string(201, '[') + std::string(201, ']')));

@@ -40,6 +40,50 @@ Json ToLibrary(const Value& value) {
     }
 }
 
+std::string Scalar(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+/// Ends a list or map after its members, each of which has been followed by a comma.
+void Close(std::string& text, char end) {
+    if (text.back() == ',')
+        text.back() = end;
+    else
+        text += end;
+}
+
+/// The library's compact form, written as it goes rather than through a copy of the whole in the library's own values,
+/// which takes many times the memory of the text. Strings and numbers are the library's own.
+void WriteCompact(const Value& value, std::string& text) {
+    switch (value.GetKind()) {
+        case Value::Kind::Null: text += "null"; return;
+        case Value::Kind::Bool: text += value.AsBool() ? "true" : "false"; return;
+        case Value::Kind::Integer: text += std::to_string(value.AsInteger()); return;
+        case Value::Kind::Number: text += Scalar(value.AsNumber()); return;
+        case Value::Kind::List: {
+            text += '[';
+            for (const Value& item : value.AsList()) {
+                WriteCompact(item, text);
+                text += ',';
+            }
+            Close(text, ']');
+            return;
+        }
+        case Value::Kind::Map: {
+            text += '{';
+            for (const auto& [key, item] : value.AsMap()) {
+                text += Scalar(key);
+                text += ':';
+                WriteCompact(item, text);
+                text += ',';
+            }
+            Close(text, '}');
+            return;
+        }
+        default: text += Scalar(value.ToText());
+    }
+}
+
 /// Builds values as the library's reader meets them, in time and memory linear in the text. Each open list and map
 /// keeps its finished members on one shared stack, and moves them into a container of the right size when it ends.
 /// A repeated key keeps its first place and takes the last value, as it always has.
@@ -184,7 +228,11 @@ std::optional<Value> TryParseJson(std::string_view text) {
 }
 
 std::string ToJson(const Value& value, int indent) {
-    return ToLibrary(value).dump(indent, ' ', false, Json::error_handler_t::replace);
+    if (indent >= 0)
+        return ToLibrary(value).dump(indent, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    WriteCompact(value, text);
+    return text;
 }
 
 }  // namespace engine

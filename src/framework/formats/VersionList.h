@@ -58,7 +58,7 @@ struct VersionList {
     std::string signature;
 
 private:
-    engine::ValueMap ToValue() const;
+    std::string Text(bool withSignature) const;
 };
 
 }  // namespace framework

@@ -59,9 +59,12 @@ std::optional<VersionList> ResourceCatalog::StoredList() const {
 }
 
 std::function<bool(const VersionList&)> ResourceCatalog::TrustRule() const {
-    // The package's own list names only what the package holds, so it needs no signature.
-    return [publicKey = _publicKey, package = _package.Write()](const VersionList& list) {
-        return (!publicKey.empty() && list.IsSignedBy(publicKey)) || list.Write() == package;
+    // The package's own list names only what the package holds, so it needs no signature. Its length is compared
+    // first, which spares writing out a long list that cannot be it.
+    return [publicKey = _publicKey, package = _package.Write(),
+            count = _package.resources.size()](const VersionList& list) {
+        return (!publicKey.empty() && list.IsSignedBy(publicKey)) ||
+               (list.resources.size() == count && list.Write() == package);
     };
 }
 

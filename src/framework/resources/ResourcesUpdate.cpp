@@ -105,6 +105,8 @@ Routine Resources::DownloadList(ListStamp stamp, std::function<void()> onSuccess
             RunInBackground([text, trusts = Catalog().TrustRule()]() -> std::pair<VersionList, bool> {
                 VersionList read = VersionList::Parse(text);
                 const bool trusted = trusts(read);
+                if (!trusted)  // it is refused, and its entries, which may be many, end here
+                    read.resources = {};
                 return {std::move(read), trusted};
             });
         const std::pair<VersionList, bool> judged = co_await judging;
