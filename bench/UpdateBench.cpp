@@ -13,11 +13,12 @@ namespace {
 using namespace engine;
 using namespace framework;
 
-std::string Joined(std::string_view open, std::string_view item, std::size_t count, std::string_view close) {
-    std::string text(open);
-    for (std::size_t i = 0; i < count; ++i)
-        text.append(i ? "," : "").append(item);
-    return text.append(close);
+/// `count` copies of `item` after the first, each after a comma.
+std::string Followed(std::string text, std::string_view item, std::size_t count) {
+    text.reserve(text.size() + count * (item.size() + 1));
+    while (count-- > 0)
+        text.append(",").append(item);
+    return text;
 }
 
 /// What the game does with a list that has arrived compressed, before it is stored: inflate it within the bound, read
@@ -48,7 +49,7 @@ void GenuineList(benchmark::State& state) {
 BENCHMARK(GenuineList)->Unit(benchmark::kMillisecond);
 
 void HostileListOfEmptyEntries(benchmark::State& state) {
-    JudgeList(state, Compress(Joined(R"({"version":9,"resources":[)", "{}", 320'000, "]}")), false,
+    JudgeList(state, Compress(Followed(R"({"version":9,"resources":[{})", "{}", 319'999) + "]}"), false,
               "target: refused in well under a second, off the main thread");
 }
 BENCHMARK(HostileListOfEmptyEntries)->Unit(benchmark::kMillisecond);
@@ -73,7 +74,7 @@ BENCHMARK(HostileInflatingList)->Unit(benchmark::kMillisecond);
 
 /// A backend reply as long as replies may be, of the shape that costs the reader most.
 void LongBackendReply(benchmark::State& state) {
-    const std::string reply = Joined("[", "{}", (std::size_t{4} << 20) / 3, "]");
+    const std::string reply = Followed("[{}", "{}", (std::size_t{4} << 20) / 3 - 1) + "]";
     for (auto _ : state)
         benchmark::DoNotOptimize(TryParseJson(reply));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));

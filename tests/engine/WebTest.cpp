@@ -101,8 +101,8 @@ TEST_F(WebTest, ADownloadResumesOrStartsAgainAndAnErrorPageLeavesTheFile) {
     EXPECT_EQ(Send(request).result, Result::DataError);
 }
 
-TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndNameOffTheMainThread) {
-    for (const std::string& content : {std::string("small"), std::string(3 << 20, 'x')}) {
+TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndNameAndAllButSmallOnesOffTheMainThread) {
+    for (const std::string& content : {std::string(), std::string(1 << 20, 'x'), std::string(3 << 20, 'x')}) {
         ReplaceFile(scratch / "a b%41?.dat", content);
         WebRequest request(FileAddress(scratch / "a b%41?.dat") + "?p=1");
         std::string received;
@@ -113,7 +113,7 @@ TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndNameOffTheMainThread) {
         };
         EXPECT_TRUE(Send(request).Succeeded());
         EXPECT_TRUE(received == content);
-        EXPECT_FALSE(readers.contains(std::this_thread::get_id()));
+        EXPECT_EQ(readers.contains(std::this_thread::get_id()), content.empty());
     }
     EXPECT_EQ(Get(FileAddress(scratch / "a b%41?.dat")).body.size(), std::size_t{3} << 20);
 }

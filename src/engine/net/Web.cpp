@@ -13,6 +13,10 @@
 namespace engine {
 namespace {
 
+/// Reading this much, and hashing and writing it as a download does, takes about half a millisecond: less time than
+/// waking a thread and waiting for it, and no noticeable part of a frame even for several at once.
+constexpr std::uintmax_t SmallFile = std::uintmax_t{256} << 10;
+
 struct WebTraffic {
     int requests = 0;
 };
@@ -42,8 +46,10 @@ void SendToFile(const std::shared_ptr<Transfer>& transfer, const std::string& pa
     if (error)
         return Refuse(*transfer, fmt::format("Cannot read {}: {}", path, error.message()));
     transfer->total = static_cast<std::int64_t>(size);
-    // The reader may do much with each piece, such as hashing a download, which is no work for the frame.
-    PostToThreadPool([transfer, path] { CarryFile(*transfer, path); });
+    if (size <= SmallFile)
+        CarryFile(*transfer, path);
+    else
+        PostToThreadPool([transfer, path] { CarryFile(*transfer, path); });
 }
 
 void Send(const std::shared_ptr<Transfer>& transfer) {
