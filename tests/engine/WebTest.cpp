@@ -1,3 +1,6 @@
+#include <set>
+#include <thread>
+
 #include "engine/core/Files.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
@@ -98,13 +101,21 @@ TEST_F(WebTest, ADownloadResumesOrStartsAgainAndAnErrorPageLeavesTheFile) {
     EXPECT_EQ(Send(request).result, Result::DataError);
 }
 
-TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndName) {
-    for (const std::string& content : {std::string(), std::string(3 << 20, 'x')}) {
+TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndNameAndAllButSmallOnesOffTheMainThread) {
+    for (const std::string& content : {std::string(), std::string(1 << 20, 'x'), std::string(3 << 20, 'x')}) {
         ReplaceFile(scratch / "a b%41?.dat", content);
-        const WebResponse answer = Get(FileAddress(scratch / "a b%41?.dat") + "?p=1");
-        EXPECT_TRUE(answer.Succeeded());
-        EXPECT_TRUE(answer.body == content);
+        WebRequest request(FileAddress(scratch / "a b%41?.dat") + "?p=1");
+        std::string received;
+        std::set<std::thread::id> readers;
+        request.onData = [&](std::string_view bytes) {
+            received += bytes;
+            readers.insert(std::this_thread::get_id());
+        };
+        EXPECT_TRUE(Send(request).Succeeded());
+        EXPECT_TRUE(received == content);
+        EXPECT_EQ(readers.contains(std::this_thread::get_id()), content.empty());
     }
+    EXPECT_EQ(Get(FileAddress(scratch / "a b%41?.dat")).body.size(), std::size_t{3} << 20);
 }
 
 TEST_F(WebTest, RefusesAnUntrustedCertificate) {
@@ -128,6 +139,51 @@ TEST_F(WebTest, ARequestEndsWithItsOwner) {
     EXPECT_FALSE(IsWebBusy());
     Restart();
     EXPECT_FALSE(answer);
+}
+
+TEST_F(WebTest, EachHopOfARedirectKeepsTheTrustOfTheOneBefore) {
+    server.On("/admin", {.body = "done"});
+    // Written so, this machine's address is not known to be this machine's, and stands for a server elsewhere.
+    std::string elsewhere = server.Url();
+    elsewhere.replace(elsewhere.find("127.0.0.1"), 9, "[::ffff:127.0.0.1]");
+    server.On("/away", {.status = 302, .headers = {{"Location", elsewhere + "/in"}}});
+    server.On("/in", {.status = 302, .headers = {{"Location", server.Url("/admin")}}});
+    ASSERT_EQ(Get(elsewhere + "/admin").body, "done");
+    for (const auto& [from, to] :
+         {std::pair(elsewhere + "/in", server.Url("/admin")), std::pair(server.Url("/away"), elsewhere + "/in")}) {
+        const WebResponse refused = Get(from);
+        EXPECT_EQ(refused.result, Result::ConnectionError) << from;
+        EXPECT_THAT(refused.error, testing::HasSubstr("is not followed: " + to));
+    }
+    EXPECT_EQ(server.TakeRequests().size(), 3u);  // the admin page once, and never by way of a redirect
+}
+
+TEST(Url, AnAddressKeepsTheTrustOfItsOrigin) {
+    struct Case {
+        const char* origin;
+        const char* address;
+        bool keeps;
+    };
+    for (const auto& [origin, address, keeps] : {
+             Case{"https://a.test/v", "HTTPS://b.test/r", true},
+             Case{"https://a.test/v", "http://b.test/r", false},
+             Case{"https://a.test/v", "file:///srv/r", false},
+             Case{"https://a.test/v", "/srv/r", false},
+             Case{"https://a.test/v", "http://127.0.0.1:8/admin?do=1", false},
+             Case{"https://a.test/v", "https://localhost/admin", false},
+             Case{"file:///srv/v", "/srv/r", true},
+             Case{"file:///srv/v", "https://b.test/r", true},
+             Case{"file:///srv/v", "http://localhost/r", false},
+             Case{"http://127.0.0.1:8/v", "http://localhost:9/r", true},
+             Case{"http://127.0.0.1:8/v", "https://b.test/r", true},
+             Case{"http://127.0.0.1:8/v", "http://b.test/r", false},
+             Case{"http://127.0.0.1:8/v", "file:///srv/r", false},
+             Case{"https://127.0.0.1:8/v", "http://127.0.0.1:8/r", false},
+             Case{"http://a.test/v", "http://b.test/r", true},
+             Case{"http://a.test/v", "http://[::1]/r", false},
+             Case{"http://a.test/v", "ftp://b.test/r", false},
+         })
+        EXPECT_EQ(KeepsTrust(origin, address), keeps) << origin << " -> " << address;
 }
 
 TEST(Url, OnlyHttpsThisMachineAndFilesAreTamperProof) {

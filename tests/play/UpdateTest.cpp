@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Strings.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "framework/formats/Compression.h"
 #include "framework/resources/Resources.h"
@@ -429,6 +430,76 @@ TEST_F(Update, AHugeSizeIsCappedAndAnEmptyOneGivesNoNaN) {
     EXPECT_TRUE(Logs("progress\t0"));
 }
 
+TEST_F(Update, AListIsBoundedBeforeItIsFetchedAndALongUnsignedOneCostsLittle) {
+    const std::string list = ReadFile(published + "/" + VersionList::FileName);
+    PublishList(list, std::size_t{64} << 20);
+    LaunchConsented();
+    ASSERT_TRUE(Shows("which no version list is"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("which no version list is")));
+    for (const HttpRequest& request : server.TakeRequests())
+        EXPECT_THAT(request.path, testing::Not(HasSubstr(VersionList::CompressedFileName)));
+
+    // Some hundred bytes, as they travel, of a list that used to be read for minutes before its signature was looked at
+    std::string empties = R"({"version":3,"resources":[{})";
+    for (int i = 1; i < 320'000; ++i)
+        empties += ",{}";
+    PublishList(empties + "]}");
+    ASSERT_LT(ReadFile(published + "/" + VersionList::CompressedFileName).size(), 1200u);
+    LaunchConsented();
+    ASSERT_TRUE(Shows("is invalid"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("is invalid")));
+    EXPECT_FALSE(fs::exists(Persistent(VersionList::FileName)));
+}
+
+TEST_F(Update, LongFilesPlantedInTheDataFolderAreSetAsideAtOnce) {
+    LaunchConsented();
+    Accept();
+    ASSERT_TRUE(Logs("game 2"));
+    Quit();
+    std::string empties = "[{}";
+    for (int i = 1; i < 350'000; ++i)  // 1 MiB, which used to hold each start up for minutes
+        empties += ",{}";
+    ReplaceFile(environment.dataFolder + "/preferences.json", empties + "]");
+    ReplaceFile(Persistent("Downloads.json"), empties + "]");
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("preferences cannot be read")));
+}
+
+TEST_F(Update, TheAddressThatTheRecordGivesKeepsTheTrustOfTheRecord) {
+    HttpServer secure(HttpServer::Scheme::Https);
+    secure.ServeFolder(Line, published);
+    environment.settings.Set("gameDomain", secure.Url());
+    const auto launch = [&](const std::string& resourceUrl) {
+        ValueMap record = ParseJson(ReadFile(published + "/version.json"), "version.json").AsMap();
+        record.Set("ResourceUrl", resourceUrl);
+        ReplaceFile(published + "/version.json", ToJson(record));
+        LaunchConsented();
+        ASSERT_TRUE(Shows("certificate"));
+        The<WebTrust>().certificateFile = secure.CertificateFile();
+        driver::Tap("Go");
+    };
+    const std::string folder = scratch / "folder";
+    Numbered(2).Publish(folder, 2);
+    for (const std::string& address : {FileAddress(folder), folder, server.Url(Line)}) {
+        SCOPED_TRACE(address);
+        launch(address);
+        ASSERT_TRUE(Shows("not reached as safely as the record"));
+        EXPECT_THAT(server.TakeRequests(), IsEmpty());
+        EXPECT_FALSE(fs::exists(Persistent(VersionList::FileName)));
+    }
+
+    secure.On("/moved/*", {.status = 302, .headers = {{"Location", server.Url(Line + "/")}}});
+    launch(secure.Url("/moved"));
+    ASSERT_TRUE(Shows("is not followed: " + server.Url(Line + "/")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("is not followed")));
+    EXPECT_THAT(server.TakeRequests(), IsEmpty());
+
+    launch("");
+    Accept();
+    EXPECT_TRUE(Logs("game 2"));
+}
+
 TEST_F(Update, AListThatTheMakerDidNotSignIsRefusedBeforeItIsStored) {
     const std::string other = scratch / "other";
     // The maker's list with an entry changed after signing
@@ -473,7 +544,7 @@ TEST_F(Update, ASignedListIsTakenOnlyAlongTheWayItBeganAndOnlyForward) {
               {.status = 302, .headers = {{"Location", server.Url("/hop")}}});
     server.On("/hop", {.status = 302, .headers = {{"Location", "http://content.invalid/list"}}});
     LaunchConsented();
-    ASSERT_TRUE(Shows("A redirect that leaves HTTPS is not followed: http://content.invalid/list"));
+    ASSERT_TRUE(Shows("A redirect that leaves the trust of its origin is not followed: http://content.invalid/list"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("A redirect")));
     EXPECT_THAT(server.TakeRequests(), testing::Contains(testing::Field(&HttpRequest::path, "/hop")));
     server.On(Line + "/" + VersionList::CompressedFileName,

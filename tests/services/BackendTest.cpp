@@ -172,6 +172,17 @@ TEST_F(Backend, RefusalsAndBrokenRepliesAreFailures) {
     }
 }
 
+TEST_F(Backend, AReplyOfAMegabyteIsReadWhole) {
+    LogIn();
+    std::string empties = "[{}";
+    for (int i = 1; i < 350'000; ++i)  // which took minutes to read, in a frame
+        empties += ",{}";
+    Answer("/*", empties + "]");
+    EXPECT_EQ(Do("Manager:QueryProducts()"), "fail |queryShop||");
+    Answer("/*", R"({"code":0,"data":)" + empties + "]}");
+    EXPECT_EQ(Await(Core::SaveUserData("saved")).success, true);
+}
+
 TEST_F(Backend, OrdersAndReportsCarryTheLoginState) {
     LogIn();
     Answer("/default/product/createOrder", R"({"code":0,"data":{"orderId":"o2","param":8}})");

@@ -15,18 +15,22 @@ local function Origin()
     return (Url.IsLoopback("http://" .. address) and "http://" or "https://") .. address
 end
 
--- Fields that this build does not know are left out, so that a newer server can add some.
+-- Fields that this build does not know are left out, so that a newer server can add some. The record is not signed,
+-- so the address that it names has to be reached at least as safely as the record was.
 local function Read(text, origin)
     local fields = json.decode(text)
-    if type(fields) ~= "table" then return nil end
+    if type(fields) ~= "table" then return nil, "The version record is malformed" end
     local version, taken = Utility.CustomVersion.New(), {}
     for name, value in pairs(fields) do
         taken[name] = pcall(function() version[name] = value end)
     end
     for _, name in ipairs(REQUIRED) do
-        if not taken[name] then return nil end
+        if not taken[name] then return nil, "The version record is malformed" end
     end
     if (version.ResourceUrl or "") == "" then version.ResourceUrl = origin end
+    if not Url.KeepsTrust(origin, version.ResourceUrl) then
+        return nil, "The version record's ResourceUrl is not reached as safely as the record: " .. version.ResourceUrl
+    end
     return version
 end
 
@@ -35,8 +39,8 @@ function Version.Fetch(onFetched, onFailed)
     if not Url.IsTamperProof(origin) then return onFailed("Updates are taken only over HTTPS") end
     GameEntry.WebRequest:Get(origin .. "/version.json?p=" .. os.time(), function(success, text)
         if not success then return onFailed(text) end
-        local version = Read(text, origin)
-        if not version then return onFailed("The version record is malformed") end
+        local version, problem = Read(text, origin)
+        if not version then return onFailed(problem) end
         onFetched(version)
     end)
 end

@@ -25,6 +25,12 @@ ValueMap& ValueMap::operator=(ValueMap&&) noexcept = default;
 ValueMap::~ValueMap() = default;
 ValueMap::ValueMap(std::initializer_list<Entry> entries) : _entries(entries) {}
 
+ValueMap ValueMap::FromDistinct(std::vector<Entry> entries) {
+    ValueMap map;
+    map._entries = std::move(entries);
+    return map;
+}
+
 const Value* ValueMap::Find(std::string_view key) const {
     const auto found = std::ranges::find(_entries, key, &Entry::first);
     return found == _entries.end() ? nullptr : &found->second;

@@ -24,6 +24,8 @@ public:
 
     ValueMap();
     ValueMap(std::initializer_list<Entry> entries);
+    /// Takes entries whose keys are known to differ, without comparing them, so that a long map costs linear time.
+    static ValueMap FromDistinct(std::vector<Entry> entries);
     ValueMap(const ValueMap&);
     ValueMap(ValueMap&&) noexcept;
     ValueMap& operator=(const ValueMap&);

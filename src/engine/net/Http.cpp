@@ -20,8 +20,10 @@ public:
         const WebRequest& request = _transfer->request;
         Set(CURLOPT_URL, request.url.c_str());
         Set(CURLOPT_PROTOCOLS_STR, "http,https");
-        Set(CURLOPT_REDIR_PROTOCOLS_STR, ToLower(request.url).starts_with("https:") ? "https" : "http,https");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         Set(CURLOPT_FOLLOWLOCATION, long{request.followRedirects});
+        Set(CURLOPT_PREREQFUNCTION, OnRequest);
+        Set(CURLOPT_PREREQDATA, this);
         Set(CURLOPT_MAXREDIRS, 16L);
         Set(CURLOPT_NOSIGNAL, 1L);
         Set(CURLOPT_TIMEOUT_MS, long{std::max(CeilToInt(request.timeout * 1000), 0)});
@@ -50,7 +52,10 @@ public:
     bool IsCancelled() const { return _transfer->IsCancelled(); }
 
     void Finish(CURLcode code) {
-        if (code != CURLE_OK)
+        if (!_refusedHop.empty())
+            _transfer->Fail(WebResponse::Result::ConnectionError,
+                            "A redirect that leaves the trust of its origin is not followed: " + _refusedHop);
+        else if (code != CURLE_OK)
             _transfer->Fail(WebResponse::Result::ConnectionError,
                             _error[0] ? _error.data() : TheCurl().easy_strerror(code));
         if (const char* next = Info<char*>(CURLINFO_REDIRECT_URL))
@@ -91,6 +96,19 @@ private:
         Set(CURLOPT_HTTPHEADER, lines);
     }
 
+    /// Runs before each request goes out, the first and every redirect's, so each hop is judged by the one before.
+    static int OnRequest(void* self, char*, char*, int, int) {
+        Exchange& exchange = *static_cast<Exchange*>(self);
+        const char* address = exchange.Info<char*>(CURLINFO_EFFECTIVE_URL);
+        const std::string hop = address ? address : "";
+        if (!exchange._lastHop.empty() && !KeepsTrust(exchange._lastHop, hop)) {
+            exchange._refusedHop = hop;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        exchange._lastHop = hop;
+        return CURL_PREREQFUNC_OK;
+    }
+
     static std::size_t OnHeader(char* data, std::size_t, std::size_t length, void* self) {
         const Exchange& exchange = *static_cast<Exchange*>(self);
         WebResponse& response = exchange._transfer->response;
@@ -111,6 +129,8 @@ private:
 
     std::shared_ptr<Transfer> _transfer;
     std::array<char, CURL_ERROR_SIZE> _error{};
+    std::string _lastHop;
+    std::string _refusedHop;
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> _headers{nullptr, TheCurl().slist_free_all};
     std::unique_ptr<CURL, void (*)(CURL*)> _handle{TheCurl().easy_init(), TheCurl().easy_cleanup};
 };

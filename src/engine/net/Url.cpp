@@ -49,6 +49,17 @@ bool IsTamperProof(const std::string& url) {
     return PathOfAddress(url) || ToLower(url).starts_with("https://") || IsLoopback(url);
 }
 
+bool KeepsTrust(const std::string& origin, const std::string& address) {
+    const auto isSecure = [](const std::string& url) { return ToLower(url).starts_with("https://"); };
+    if (isSecure(origin) && !isSecure(address))
+        return false;
+    if (PathOfAddress(address))
+        return PathOfAddress(origin).has_value();
+    if (IsLoopback(address))
+        return IsLoopback(origin);
+    return isSecure(address) || (ToLower(address).starts_with("http://") && !IsTamperProof(origin));
+}
+
 std::string EscapeUrl(std::string_view text, std::string_view kept) {
     std::string escaped;
     for (const char c : text) {

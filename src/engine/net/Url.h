@@ -12,6 +12,9 @@ std::string HostOf(const std::string& url);
 bool IsLoopback(const std::string& url);
 /// Whether nobody on the way can change what the address delivers: HTTPS, this machine, or a file.
 bool IsTamperProof(const std::string& url);
+/// Whether `address`, which `origin` gave or redirected to, is reached as safely as `origin` is: from HTTPS only over
+/// HTTPS, a folder only from a folder, and this machine only from this machine.
+bool KeepsTrust(const std::string& origin, const std::string& address);
 
 /// Percent-encodes all but letters, digits, "-._~" and the characters of `kept`.
 std::string EscapeUrl(std::string_view text, std::string_view kept = {});

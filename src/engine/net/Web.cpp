@@ -13,8 +13,9 @@
 namespace engine {
 namespace {
 
-/// Reading this much takes no noticeable part of a frame, and less time than waking a thread and waiting for it.
-constexpr std::uintmax_t SmallFile = 2 << 20;
+/// Reading this much, and hashing and writing it as a download does, takes about half a millisecond: less time than
+/// waking a thread and waiting for it, and no noticeable part of a frame even for several at once.
+constexpr std::uintmax_t SmallFile = std::uintmax_t{256} << 10;
 
 struct WebTraffic {
     int requests = 0;

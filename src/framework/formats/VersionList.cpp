@@ -21,6 +21,17 @@ ValueList ListOf(const std::vector<std::string>& texts) {
     return {texts.begin(), texts.end()};
 }
 
+ValueMap ValueOf(const ResourceEntry& entry) {
+    return {{"name", entry.name},
+            {"length", entry.length},
+            {"hash", entry.hash},
+            {"scrambled", entry.scrambled},
+            {"group", entry.group},
+            {"dependencies", ListOf(entry.dependencies)},
+            {"assets", ListOf(entry.assets)},
+            {"sha256", entry.sha256}};
+}
+
 }  // namespace
 
 void ResourceEntry::Describe(TypeBuilder<ResourceEntry>& type) {
@@ -41,9 +52,17 @@ void VersionList::Describe(TypeBuilder<VersionList>& type) {
 }
 
 VersionList VersionList::Parse(std::string_view text) {
+    if (text.size() > LongestText)
+        throw Error("The version list is longer than {} bytes", LongestText);
     const std::optional<Value> json = TryParseJson(text);
     if (!json)
         throw Error("The version list is malformed");
+    // Names are compared before the entries are made, so that a million empty ones cost no more than their values.
+    std::set<std::string_view> names;
+    if (const Value& entries = (*json)["resources"]; entries.IsList())
+        for (const Value& entry : entries.AsList())
+            if (const Value& name = entry["name"]; !name.IsString() || !names.insert(name.AsString()).second)
+                throw Error("The version list's entry \"{}\" is invalid", name.ToText());
     auto list = FromValue<VersionList>(*json);
     std::set<std::string> files{FileName, CompressedFileName, RecordFileName};
     for (const ResourceEntry& entry : list.resources)
@@ -54,14 +73,11 @@ VersionList VersionList::Parse(std::string_view text) {
 }
 
 std::string VersionList::Write() const {
-    ValueMap list = ToValue();
-    if (!signature.empty())
-        list.Set("signature", signature);
-    return ToJson(list);
+    return Text(true);
 }
 
 std::string VersionList::SignedText() const {
-    return ToJson(ToValue());
+    return Text(false);
 }
 
 void VersionList::Sign(std::string_view privateKeyPem) {
@@ -76,18 +92,17 @@ bool VersionList::IsSignedBy(std::string_view publicKey) const {
     }
 }
 
-ValueMap VersionList::ToValue() const {
-    ValueList entries;
+std::string VersionList::Text(bool withSignature) const {
+    // An entry at a time, so that a long list never stands in memory whole as values. The frame comes from the same
+    // writer, with the entries put into its empty list, the first "[]" since the version is a number.
+    ValueMap frame{{"version", version}, {"resources", ValueList()}};
+    if (withSignature && !signature.empty())
+        frame.Set("signature", signature);
+    std::string text = ToJson(frame);
+    std::string entries;
     for (const ResourceEntry& entry : resources)
-        entries.emplace_back(ValueMap{{"name", entry.name},
-                                      {"length", entry.length},
-                                      {"hash", entry.hash},
-                                      {"scrambled", entry.scrambled},
-                                      {"group", entry.group},
-                                      {"dependencies", ListOf(entry.dependencies)},
-                                      {"assets", ListOf(entry.assets)},
-                                      {"sha256", entry.sha256}});
-    return {{"version", version}, {"resources", std::move(entries)}};
+        entries.append(entries.empty() ? "" : ",").append(ToJson(ValueOf(entry)));
+    return text.insert(text.find("[]") + 1, entries);
 }
 
 void VersionList::AddHashesToNames() {

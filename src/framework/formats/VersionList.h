@@ -42,11 +42,12 @@ struct VersionList {
     static constexpr const char* CompressedFileName = "GameFrameworkVersionZip.txt";
     /// The record of the downloads in the read-write folder.
     static constexpr const char* RecordFileName = "Downloads.json";
-    static constexpr std::size_t LongestText = std::size_t{64} << 20;
+    /// A list of thousands of bundles is some hundreds of KiB; what is longer is refused before it is read.
+    static constexpr std::size_t LongestText = std::size_t{4} << 20;
 
     static void Describe(engine::TypeBuilder<VersionList>& type);
-    /// Throws when the text is malformed, or a file name is repeated, is one of the lists' own or could lead out of the
-    /// resource folder.
+    /// Throws when the text is malformed or longer than `LongestText`, or a name or file name is repeated, is one of
+    /// the lists' own or could lead out of the resource folder.
     static VersionList Parse(std::string_view text);
     std::string Write() const;
     /// What the signature covers: the list as `Write` gives it, without the signature.
@@ -64,7 +65,7 @@ struct VersionList {
     std::string signature;
 
 private:
-    engine::ValueMap ToValue() const;
+    std::string Text(bool withSignature) const;
 };
 
 }  // namespace framework

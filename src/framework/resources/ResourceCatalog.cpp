@@ -66,13 +66,22 @@ std::optional<VersionList> ResourceCatalog::StoredList() const {
     return *(_stored = std::move(list));
 }
 
-bool ResourceCatalog::Trusts(const VersionList& list) const {
-    // The package's own list names only what the package holds, so it needs no signature.
-    return (!_publicKey.empty() && list.IsSignedBy(_publicKey)) || list.Write() == _package.Write();
+std::function<bool(const VersionList&)> ResourceCatalog::TrustRule() const {
+    // The package's own list names only what the package holds, so it needs no signature. Its length is compared
+    // first, which spares writing out a long list that cannot be it.
+    return [publicKey = _publicKey, package = _package.Write(),
+            count = _package.resources.size()](const VersionList& list) {
+        return (!publicKey.empty() && list.IsSignedBy(publicKey)) ||
+               (list.resources.size() == count && list.Write() == package);
+    };
 }
 
 void ResourceCatalog::Vet(const VersionList& list) const {
-    if (!Trusts(list)) {
+    Vet(list, TrustRule()(list));
+}
+
+void ResourceCatalog::Vet(const VersionList& list, bool trusted) const {
+    if (!trusted) {
         if (_publicKey.empty())
             throw Error("No update is taken: the setting updatePublicKey holds no key to check it with");
         throw Error(list.signature.empty() ? "The version list is not signed"
@@ -97,8 +106,13 @@ void ResourceCatalog::RaiseHighest(int version) {
 
 VersionList ResourceCatalog::TakeList(std::string_view text) {
     VersionList list = VersionList::Parse(text);
+    const bool trusted = TrustRule()(list);
+    return TakeList(text, std::move(list), trusted);
+}
+
+VersionList ResourceCatalog::TakeList(std::string_view text, VersionList list, bool trusted) {
     StoredList();  // which raises the highest version to the stored list's
-    Vet(list);
+    Vet(list, trusted);
     ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _readWrite);
     RaiseHighest(list.version);  // after the list, which a later start would otherwise refuse
     _stored.emplace(list);

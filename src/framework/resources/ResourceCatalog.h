@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,8 +40,13 @@ public:
     /// The list that was downloaded last. Nothing when it is missing or unreadable, was stored under
     /// another package, or `Vet` refuses it.
     std::optional<VersionList> StoredList() const;
+    /// Whether a list is signed with the key, or is the package's own. It holds copies of what it needs, so that
+    /// another thread can judge a long list while the catalogue goes on.
+    std::function<bool(const VersionList&)> TrustRule() const;
     /// Vets a list's text and stores it, as the list of what is installed from now on. Throws when it is refused.
     VersionList TakeList(std::string_view text);
+    /// The same for a list that another thread has read from the text and judged with `TrustRule`.
+    VersionList TakeList(std::string_view text, VersionList list, bool trusted);
 
     /// Takes a list whose resources all lie in the read-only folder.
     void UsePackage(VersionList list);
@@ -88,10 +94,10 @@ private:
 
     void Index(VersionList list);
     Place Locate(const ResourceEntry& entry) const;
-    bool Trusts(const VersionList& list) const;
     /// The one rule for every list, stored, downloaded or brought by an update pack. Throws, saying why, unless the
-    /// list is signed with the key, or is the package's own, and its resource version is neither below the package's
-    /// nor below the highest that this read-write folder has installed.
+    /// list is `trusted` (see `TrustRule`) and its resource version is neither below the package's nor below the
+    /// highest that this read-write folder has installed.
+    void Vet(const VersionList& list, bool trusted) const;
     void Vet(const VersionList& list) const;
     static int Highest();
     static void RaiseHighest(int version);

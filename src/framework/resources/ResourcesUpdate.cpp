@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Threads.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "framework/formats/Compression.h"
@@ -30,9 +31,8 @@ Routine FetchTrusted(WebRequest request) {
             throw Error(response.error);
         if (response.redirectUrl.empty())
             co_return;
-        const std::string next = ToLower(response.redirectUrl);
-        if (!next.starts_with("https://") && !(next.starts_with("http://") && IsLoopback(next)))
-            throw Error("A redirect that leaves HTTPS is not followed: {}", response.redirectUrl);
+        if (!KeepsTrust(request.url, response.redirectUrl))
+            throw Error("A redirect that leaves the trust of its origin is not followed: {}", response.redirectUrl);
         if (hop == MostRedirects)
             throw Error("Too many redirects");
         request.url = response.redirectUrl;
@@ -44,8 +44,12 @@ void Expect(std::string_view bytes, int length, int hash) {
         throw Error("The version list does not have the announced length and hash");
 }
 
+/// The announced lengths come with the unsigned record, so they are judged before anything is fetched or inflated.
 std::size_t ListLimit(int announced) {
-    return std::min<std::size_t>(std::max(announced, 0), VersionList::LongestText);
+    if (std::cmp_greater(announced, VersionList::LongestText))
+        throw Error("The version list would be longer than {} bytes, which no version list is",
+                    VersionList::LongestText);
+    return std::max(announced, 0);
 }
 
 Routine Report(Task<bool> work, Resources::Outcome callback) {
@@ -84,6 +88,7 @@ Routine Resources::DownloadList(ListStamp stamp, std::function<void()> onSuccess
         std::string packed;
         WebRequest request(address);
         request.stallTimeout = TimeoutSeconds;
+        const std::size_t length = ListLimit(stamp.length);
         request.onData = [&packed, limit = ListLimit(stamp.zipLength)](std::string_view bytes) {
             if (packed.size() + bytes.size() > limit)
                 throw Error("The version list is longer than announced");
@@ -93,9 +98,21 @@ Routine Resources::DownloadList(ListStamp stamp, std::function<void()> onSuccess
             throw Error("There is no address to update from");
         co_await FetchTrusted(std::move(request));
         Expect(packed, stamp.zipLength, stamp.zipHash);
-        const std::string text = Decompress(packed, ListLimit(stamp.length)).value_or(packed);
+        const std::string text = Decompress(packed, length).value_or(packed);
         Expect(text, stamp.length, stamp.hash);
-        Catalog().TakeList(text);
+        // Until its signature is checked the list is anybody's, so it is read and judged off the main thread. The
+        // promise has a name because g++ 12 destroys a lambda twice when it is a temporary of a `co_await`.
+        Promise<std::pair<VersionList, bool>> judging =
+            RunInBackground([text, trusts = Catalog().TrustRule()]() -> std::pair<VersionList, bool> {
+                VersionList read = VersionList::Parse(text);
+                const bool trusted = trusts(read);
+                if (!trusted)  // it is refused, and its entries, which may be many, end here
+                    read.resources = {};
+                return {std::move(read), trusted};
+            });
+        const std::pair<VersionList, bool> judged = co_await judging;
+        const auto& [list, trusted] = judged;
+        Catalog().TakeList(text, list, trusted);
     } catch (const std::exception& error) {
         Post(ResourceEvent::ListUpdateFailed, VersionList::FileName, 0, error.what());
         if (onFailure)

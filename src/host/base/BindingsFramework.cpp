@@ -70,6 +70,7 @@ void BindCore(LuaState& lua) {
     Class<>(lua, "Url")
         .Function<&engine::IsLoopback>("IsLoopback")
         .Function<&engine::IsTamperProof>("IsTamperProof")
+        .Function<&engine::KeepsTrust>("KeepsTrust")
         .Function<&engine::FileAddress>("OfFile");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/collation/Collation.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Threads.h"
 #include "engine/net/Url.h"
 #include "engine/scene/Node.h"
 #include "services/Settings.h"
@@ -125,7 +126,11 @@ Routine HttpRestful::Send(WebRequest request, std::function<void(Reply)> onReply
         reply = {false, std::move(response.error)};
         co_return;
     }
-    reply = Reply::Read(true, std::move(response.body));
+    // A reply may be megabytes of JSON, which is read on the thread pool rather than in a frame. The promise has a
+    // name because g++ 12 destroys a lambda twice when it is a temporary of a `co_await`.
+    Promise<Reply> reading =
+        RunInBackground([body = std::move(response.body)]() mutable { return Reply::Read(true, std::move(body)); });
+    reply = co_await reading;
     // The transport itself looks only at replies that begin as an envelope does; the operations judge the rest.
     reply.delivered = !posts || !reply.text.starts_with(R"({"code":)") || !reply.Refuses();
 }
