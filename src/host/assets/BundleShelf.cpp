@@ -20,7 +20,7 @@ void AssetBundleData::AddUser(const std::string& user) {
 
 std::string FileCopy::Read() const {
     if (!persistent.empty()) {
-        if (std::optional<std::string> bytes = TryReadFile(persistent); bytes && Sha256(*bytes) == sha256)
+        if (std::optional<std::string> bytes = TryReadFile(persistent, length); bytes && Sha256(*bytes) == sha256)
             return *std::move(bytes);
         framework::ResourceCatalog::SayPackagedCopyIsUsed(fileName);
     }
@@ -61,11 +61,15 @@ FileCopy BundleShelf::CopyOf(const std::string& fileName) const {
     if (strPersistentDataPath.empty() || !FileExists(persistent))
         return copy;
     const Ref<framework::Resources> resources = GameEntry::Resource();
-    copy.sha256 = resources ? resources->Catalog().NamedSha256(fileName) : "";
-    if (copy.sha256.empty())
+    const std::optional<framework::ResourceEntry> named =
+        resources ? resources->Catalog().NamedEntry(fileName) : std::nullopt;
+    if (!named) {
         framework::ResourceCatalog::SayPackagedCopyIsUsed(fileName);
-    else
-        copy.persistent = persistent;
+        return copy;
+    }
+    copy.persistent = persistent;
+    copy.sha256 = named->sha256;
+    copy.length = static_cast<std::size_t>(std::max<std::int64_t>(named->length, 0));
     return copy;
 }
 

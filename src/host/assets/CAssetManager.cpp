@@ -82,7 +82,10 @@ SpritesByName LoadAllSprites(Bundle& bundle) {
 Routine LoadAssetRelateData(std::function<void()> callback) {
     FileCopy copy = Shelf().CopyOf(AssetMapFile);
     std::string address = FileAddress(copy.Path());
-    WebResponse response = co_await Fetch(WebRequest(address, 1));
+    WebRequest request(address, 1);
+    if (!copy.persistent.empty())
+        request.longestAnswer = copy.length;
+    WebResponse response = co_await Fetch(std::move(request));
     // The persistent copy counts only with the SHA-256 that the list names, which the text that was read has to have.
     if (!copy.persistent.empty() && (!response.Succeeded() || Sha256(response.body) != copy.sha256)) {
         framework::ResourceCatalog::SayPackagedCopyIsUsed(AssetMapFile);
