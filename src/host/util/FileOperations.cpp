@@ -44,12 +44,17 @@ std::string ReadExactly(FileStream& pack, std::int64_t length) {
     return pack.Read(length);
 }
 
-/// A length of that many hexadecimal digits, and then as many bytes.
-std::string ReadCounted(FileStream& pack, int digits) {
+/// A length of that many hexadecimal digits.
+std::int64_t ReadLength(FileStream& pack, int digits) {
     const auto length = engine::ParseNumber<std::uint32_t>(ReadExactly(pack, digits), 16);
     if (!length || *length > INT32_MAX)
         throw Error("The update pack has an invalid length");
-    return ReadExactly(pack, *length);
+    return *length;
+}
+
+/// A length of that many hexadecimal digits, and then as many bytes.
+std::string ReadCounted(FileStream& pack, int digits) {
+    return ReadExactly(pack, ReadLength(pack, digits));
 }
 
 /// UTF-16 or UTF-32, by the width of a unit.
@@ -90,13 +95,20 @@ void UnpackUpdateFile(const std::string& packPath, const std::string& targetFold
         const std::string name = Utils::ByteToString(ReadCounted(pack, 2));
         if (!engine::StaysInsideFolder(name))
             throw Error("The update pack names a file outside its folder: \"{}\"", name);
-        std::string data = ReadCounted(pack, 8);
-        if (intoData && name == framework::VersionList::FileName) {
-            list = std::move(data);
+        const std::int64_t length = ReadLength(pack, 8);
+        // However the name is spelt ("./x", "a//x"), the version list is vetted, and never simply written.
+        if (intoData && fs::path(name).lexically_normal() == framework::VersionList::FileName) {
+            if (list)
+                throw Error("The update pack carries the version list twice");
+            if (std::cmp_greater(length, framework::VersionList::LongestText))
+                throw Error("The update pack's version list is longer than {} bytes",
+                            framework::VersionList::LongestText);
+            list = ReadExactly(pack, length);
             continue;
         }
+        std::string data = ReadExactly(pack, length);
         if (intoData)
-            arrived[name] = engine::Sha256(data);
+            arrived[fs::path(name).lexically_normal()] = engine::Sha256(data);
         engine::ReplaceFile(folder + name, data);
     }
     if (!list)
