@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/core/Files.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
@@ -42,6 +44,14 @@ TEST_F(DeviceTest, CorruptPreferencesAreSetAsideAndAHalfWrittenSaveIsIgnored) {
 
     ReplaceFile(scratch / "data/preferences.json.writing", "{\"lev");
     EXPECT_EQ(The<Preferences>().GetInt("level"), 1);
+}
+
+TEST_F(DeviceTest, PreferencesLongerThanAGameStoresAreSetAsideUnread) {
+    const std::string planted = R"({"level": 7, "pad": ")" + std::string(Preferences::LongestFile, ' ') + "\"}";
+    ReplaceFile(scratch / "data/preferences.json", planted);
+    EXPECT_EQ(The<Preferences>().GetInt("level"), 0);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("set aside")));
+    EXPECT_EQ(std::filesystem::file_size(scratch / "data/preferences.json.corrupt"), planted.size());
 }
 
 TEST_F(DeviceTest, OnlyAWebAddressIsOpened) {

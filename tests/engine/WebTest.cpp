@@ -1,7 +1,11 @@
+#include <filesystem>
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "engine/core/Files.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
 #include "support/HttpServer.h"
@@ -116,6 +120,51 @@ TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndNameAndAllButSmallOnesOffTheMainTh
         EXPECT_EQ(readers.contains(std::this_thread::get_id()), content.empty());
     }
     EXPECT_EQ(Get(FileAddress(scratch / "a b%41?.dat")).body.size(), std::size_t{3} << 20);
+}
+
+TEST_F(WebTest, OnlyARegularFileIsReadAndNothingWaitsForAnother) {
+    namespace fs = std::filesystem;
+    const std::string path = scratch / "planted";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } plants[] = {
+        {"nothing", [] {}},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); }},
+        {"a link to a random device", [&] { fs::create_symlink("/dev/urandom", path); }},
+        {"a folder", [&] { fs::create_directory(path); }},
+    };
+    for (const auto& each : plants) {
+        SCOPED_TRACE(each.what);
+        fs::remove_all(path);
+        each.plant();
+        EXPECT_EQ(TryReadFile(path), std::nullopt);
+        EXPECT_THROW(ReadFile(path), Error);
+        EXPECT_THROW(Md5OfFile(path), Error);
+        const WebResponse answer = Get(FileAddress(path));
+        EXPECT_EQ(answer.result, Result::ConnectionError);
+        EXPECT_THAT(answer.error, testing::StartsWith("Cannot read " + path));
+    }
+}
+
+TEST_F(WebTest, AFileIsReadNoFurtherThanTheCallerAllows) {
+    const std::string path = scratch / "long";
+    ReplaceFile(path, "");
+    std::filesystem::resize_file(path, std::uintmax_t{8} << 30);  // a hole, which takes no room on the disk
+    EXPECT_EQ(TryReadFile(path, 1 << 20), std::nullopt);
+    EXPECT_THAT([&] { ReadFile(path, 1 << 20); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("is longer than 1048576 bytes")));
+    WebRequest request(FileAddress(path));
+    request.longestAnswer = 1 << 20;
+    const WebResponse answer = Send(request);
+    EXPECT_EQ(answer.result, Result::ConnectionError);
+    EXPECT_EQ(answer.error, path + " is longer than 1048576 bytes");
+    EXPECT_EQ(answer.body, "");
+
+    ReplaceFile(path, "four");
+    EXPECT_EQ(TryReadFile(path, 4), "four");
+    EXPECT_EQ(TryReadFile(path, 3), std::nullopt);
 }
 
 TEST_F(WebTest, RefusesAnUntrustedCertificate) {

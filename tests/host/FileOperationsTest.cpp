@@ -1,8 +1,11 @@
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "engine/core/Files.h"
 #include "engine/device/Android.h"
 #include "host/util/FileOperations.h"
+#include "host/util/Utils.h"
 #include "support/ScriptedAndroid.h"
 #include "support/World.h"
 
@@ -132,6 +135,20 @@ TEST_F(FileOperations, TextFollowsItsByteOrderMark) {
         WriteByteFile(bytes, scratch / "text");
         EXPECT_EQ(FileReadAllText(scratch / "text"), "a🍎");
     }
+}
+
+TEST_F(FileOperations, APipeOrADeviceInAFilesPlaceIsRefusedWithoutWaiting) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(mkfifo((scratch / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", scratch / "endless");
+    for (const char* name : {"pipe", "endless"}) {
+        EXPECT_THROW(UnpackUpdateFile(scratch / name, scratch / "out"), engine::Error) << name;
+        for (const FileStream::Access access : {FileStream::Access::Read, FileStream::Access::Write})
+            EXPECT_THROW(CreateFileStream(scratch / name, FileStream::Mode::Open, access), engine::Error) << name;
+        EXPECT_THROW(ReadByteFile(scratch / name), engine::Error) << name;
+        EXPECT_THROW(host::Utils::md5file(scratch / name), engine::Error) << name;
+    }
+    EXPECT_FALSE(DirectoryExists(scratch / "out"));
 }
 
 TEST_F(FileOperations, StreamsKeepToTheirModeAndAccess) {

@@ -703,6 +703,10 @@ protected:
     /// Unpacks the pack into the data folder as the scripts would, and answers what the call returned.
     std::string Unpack(const std::string& pack) {
         ReplaceFile(scratch / "update.pack", pack);
+        return UnpackWritten();
+    }
+
+    std::string UnpackWritten() {
         return Lua(fmt::format("return pcall(CLuaFunction.UnpackUpdateFile, '{}', Engine.persistentFolder)",
                                std::string(scratch / "update.pack")));
     }
@@ -776,6 +780,38 @@ TEST_F(UpdatePack, ARecordMeansItsFileHoweverItsNameIsSpelt) {
     // A stranger's list so spelt is refused too, and leaves the list that was taken in its place
     EXPECT_THAT(Unpack(PackOf(stranger, {list})), HasSubstr("The update pack's version list is refused"));
     StartsAgainWithTwo();
+}
+
+TEST_F(UpdatePack, ItsVersionListIsVettedHoweverItIsNamedOnceAndWithinBounds) {
+    const std::string list = VersionList::FileName;
+    PlayBare(Bare("one"));
+    ASSERT_EQ(Unpack(PackOf(two, {"managed/probe", "StreamingAssets", "AssetRelateData.txt", list})), "true");
+    const std::string taken = Sha256(ReadFile(Persistent(list)));
+    const std::string refused = "false CLuaFunction.UnpackUpdateFile: The update pack";
+    const std::string stranger = refused + "'s version list is refused: The version list's signature does not verify";
+    const struct {
+        std::string pack;
+        std::string unpacked;
+    } cases[] = {
+        {PackOf(this->stranger, {"./" + list}), stranger},
+        {PackOf(this->stranger, {".//" + list}), stranger},
+        {PackOf(two, {list}) + PackOf(this->stranger, {list}), refused + " carries the version list twice"},
+        {PackOf(this->stranger, {list}) + PackOf(two, {list}), refused + " carries the version list twice"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_THAT(Unpack(each.pack), testing::StartsWith(each.unpacked));
+        EXPECT_EQ(Sha256(ReadFile(Persistent(list))), taken);
+    }
+
+    // A record as long as it says, but of nothing that a list could be, is not read
+    const std::string header = fmt::format("{:02x}{}{:08x}", list.size(), list, VersionList::LongestText + 1);
+    ReplaceFile(scratch / "update.pack", header);
+    fs::resize_file(scratch / "update.pack", header.size() + VersionList::LongestText + 1);
+    EXPECT_EQ(UnpackWritten(), refused + "'s version list is longer than 67108864 bytes");
+    EXPECT_EQ(Sha256(ReadFile(Persistent(list))), taken);
+
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\ttwo"));
 }
 
 TEST_F(UpdatePack, ACopyChangedAfterItWasVouchedForGivesWayToThePackagedOne) {

@@ -154,21 +154,58 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ignored);
 }
 
-std::optional<std::string> TryReadFile(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const File file(error ? nullptr : std::fopen(path.c_str(), "rbe"), std::fclose);
-    if (!file)
-        return std::nullopt;
-    std::string content(size, '\0');
-    content.resize(std::fread(content.data(), 1, size, file.get()));
-    return std::ferror(file.get()) ? std::nullopt : std::optional(std::move(content));
+ReadableFile::ReadableFile(std::string path) : _path(std::move(path)) {
+    // Without O_NONBLOCK, opening a pipe waits for a writer; for a regular file the flag changes nothing.
+    _descriptor = open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (_descriptor < 0)
+        throw Error("Cannot read {}: {}", _path, std::strerror(errno));
+    struct stat status {};
+    if (fstat(_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(_descriptor);
+        throw Error("Cannot read {}: it is no regular file", _path);
+    }
+    _size = static_cast<std::uintmax_t>(status.st_size);
 }
 
-std::string ReadFile(const std::string& path) {
-    if (auto content = TryReadFile(path))
-        return std::move(*content);
-    throw Error("Cannot read {}", path);
+ReadableFile::~ReadableFile() {
+    close(_descriptor);
+}
+
+std::size_t ReadableFile::Read(char* into, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = read(_descriptor, into + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Error("Cannot read {}: {}", _path, std::strerror(errno));
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    _read += done;
+    return done;
+}
+
+std::string ReadableFile::ReadRest() {
+    std::string content(_size - std::min(_read, _size), '\0');
+    content.resize(Read(content.data(), content.size()));
+    return content;
+}
+
+std::string ReadFile(const std::string& path, std::size_t longest) {
+    ReadableFile file(path);
+    if (file.Size() > longest)
+        throw Error("Cannot read {}: it is longer than {} bytes", path, longest);
+    return file.ReadRest();
+}
+
+std::optional<std::string> TryReadFile(const std::string& path, std::size_t longest) {
+    try {
+        return ReadFile(path, longest);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 void ReplaceFile(const std::string& path, std::string_view content, const std::string& inside) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +12,40 @@
 namespace engine {
 
 bool FileExists(const std::string& path);
-std::string ReadFile(const std::string& path);
-/// Nothing when the file is missing or cannot be read.
-std::optional<std::string> TryReadFile(const std::string& path);
+
+/// No bound on a file's length other than its own.
+constexpr std::size_t AnyLength = std::numeric_limits<std::size_t>::max();
+
+/// A regular file open for reading. Anything else that a path can name is refused, without waiting on it: a pipe would
+/// block, and a device such as /dev/zero would never end. Whoever could put a file where the game looks could put
+/// those there too.
+class ReadableFile {
+public:
+    /// Throws when the file is missing, cannot be opened or is no regular file.
+    explicit ReadableFile(std::string path);
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+    ~ReadableFile();
+
+    /// When it was opened.
+    std::uintmax_t Size() const { return _size; }
+    /// Up to `count` bytes into `into`; fewer only at the end of the file. Throws on an error.
+    std::size_t Read(char* into, std::size_t count);
+    /// The rest, but never more than `Size` bytes in all, so that a file that grows while it is read still ends.
+    std::string ReadRest();
+    const std::string& Path() const { return _path; }
+
+private:
+    std::string _path;
+    int _descriptor = -1;
+    std::uintmax_t _size = 0;
+    std::uintmax_t _read = 0;
+};
+
+/// A regular file whole. Throws, naming the file, when it is missing, no regular file, or longer than `longest`.
+std::string ReadFile(const std::string& path, std::size_t longest = AnyLength);
+/// Nothing in the same cases.
+std::optional<std::string> TryReadFile(const std::string& path, std::size_t longest = AnyLength);
 
 /// A file open for writing; closing it may fail, so a writer that must know flushes it first.
 using WrittenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;

@@ -1,7 +1,6 @@
 #include "engine/crypto/Crypto.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 #include <openssl/core_names.h>
@@ -13,6 +12,7 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -97,12 +97,16 @@ std::string Rsa(std::string_view plain, EVP_PKEY* ownedKey) {
 }
 
 std::string DigestOfFile(const EVP_MD* type, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    ReadableFile file(path);
     Digest digest(type);
-    for (std::string piece(1 << 16, '\0'); file;)
-        digest.Add({piece.data(), static_cast<std::size_t>(file.read(piece.data(), std::ssize(piece)).gcount())});
-    if (!file.eof())
-        throw Error("Cannot read {}", path);
+    std::string piece(1 << 16, '\0');
+    for (std::uintmax_t left = file.Size(); left > 0;) {
+        const std::size_t got = file.Read(piece.data(), std::min<std::uintmax_t>(left, piece.size()));
+        if (got == 0)
+            break;
+        digest.Add({piece.data(), got});
+        left -= got;
+    }
     return digest.Finish();
 }
 

@@ -33,7 +33,8 @@ Preferences::Preferences() {
     _path = folder + "/preferences.json";
     if (!FileExists(_path))
         return;
-    if (const std::optional<Value> stored = TryParseJson(TryReadFile(_path).value_or("")); stored && stored->IsMap())
+    if (const std::optional<Value> stored = TryParseJson(TryReadFile(_path, LongestFile).value_or(""));
+        stored && stored->IsMap())
         _values = stored->AsMap();
     else
         SetAside(_path);

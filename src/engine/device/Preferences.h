@@ -11,7 +11,10 @@ namespace engine {
 /// application quits at the latest. A key that holds another type reads as absent.
 class Preferences {
 public:
-    /// A file that cannot be understood is set aside with a warning.
+    /// A file is read up to this length, far beyond what a game stores; a longer one is not read at all.
+    static constexpr std::size_t LongestFile = std::size_t{16} << 20;
+
+    /// A file that cannot be understood, or is longer than `LongestFile`, is set aside with a warning.
     Preferences();
     ~Preferences();
 

@@ -1,10 +1,9 @@
 #include "engine/net/Web.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Threads.h"
 #include "engine/net/Transfer.h"
@@ -21,17 +20,21 @@ struct WebTraffic {
     int requests = 0;
 };
 
-void CarryFile(Transfer& transfer, const std::string& path) {
+void CarryFile(Transfer& transfer, ReadableFile& file) {
     transfer.response.status = 200;
     transfer.response.headers.emplace_back("Content-Length", std::to_string(transfer.total));
-    std::ifstream file(path, std::ios::binary);
-    std::string buffer(std::size_t{64} << 10, '\0');
-    for (bool wanted = transfer.request.method != "HEAD"; wanted && file;) {
-        file.read(buffer.data(), std::ssize(buffer));
-        wanted = transfer.Receive({buffer.data(), static_cast<std::size_t>(file.gcount())});
+    try {
+        std::string buffer(std::size_t{64} << 10, '\0');
+        // What the file held when it was opened: one that grows meanwhile would otherwise never end.
+        for (std::uintmax_t left = transfer.request.method == "HEAD" ? 0 : file.Size(); left > 0;) {
+            const std::size_t got = file.Read(buffer.data(), std::min<std::uintmax_t>(left, buffer.size()));
+            if (got == 0 || !transfer.Receive({buffer.data(), got}))
+                break;
+            left -= got;
+        }
+    } catch (const Error& error) {
+        transfer.Fail(WebResponse::Result::ConnectionError, error.what());
     }
-    if (!file.is_open() || file.bad())
-        transfer.Fail(WebResponse::Result::ConnectionError, "Cannot read " + path);
     transfer.Finish();
 }
 
@@ -41,15 +44,21 @@ void Refuse(Transfer& transfer, std::string reason) {
 }
 
 void SendToFile(const std::shared_ptr<Transfer>& transfer, const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return Refuse(*transfer, fmt::format("Cannot read {}: {}", path, error.message()));
-    transfer->total = static_cast<std::int64_t>(size);
-    if (size <= SmallFile)
-        CarryFile(*transfer, path);
+    std::shared_ptr<ReadableFile> file;
+    try {
+        file = std::make_shared<ReadableFile>(path);
+    } catch (const Error& error) {
+        return Refuse(*transfer, error.what());
+    }
+    const WebRequest& request = transfer->request;
+    const bool kept = request.downloadPath.empty() && !request.onData;
+    if (kept && file->Size() > request.longestAnswer)
+        return Refuse(*transfer, fmt::format("{} is longer than {} bytes", path, request.longestAnswer));
+    transfer->total = static_cast<std::int64_t>(file->Size());
+    if (file->Size() <= SmallFile)
+        CarryFile(*transfer, *file);
     else
-        PostToThreadPool([transfer, path] { CarryFile(*transfer, path); });
+        PostToThreadPool([transfer, file] { CarryFile(*transfer, *file); });
 }
 
 void Send(const std::shared_ptr<Transfer>& transfer) {

@@ -37,13 +37,15 @@ bool HasLength(const std::string& path, std::int64_t length) {
 
 ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder, std::string publicKey)
     : _readOnly(std::move(readOnlyFolder)), _readWrite(std::move(readWriteFolder)), _publicKey(std::move(publicKey)) {
-    const std::optional<std::string> package = TryReadFile(_readOnly + "/" + VersionList::FileName);
+    const std::optional<std::string> package =
+        TryReadFile(_readOnly + "/" + VersionList::FileName, VersionList::LongestText);
     _package = TryParse(package).value_or(VersionList());
     _packageHash = HashCode(package.value_or(""));
     UsePackage(_package);
 
     const VersionList record =
-        TryParse(TryReadFile(_readWrite + "/" + VersionList::RecordFileName)).value_or(VersionList());
+        TryParse(TryReadFile(_readWrite + "/" + VersionList::RecordFileName, VersionList::LongestText))
+            .value_or(VersionList());
     _storedUnder = record.version;
     for (const ResourceEntry& entry : record.resources)
         _downloads[entry.name] = entry;
@@ -53,7 +55,9 @@ std::optional<VersionList> ResourceCatalog::StoredList() const {
     if (_stored)
         return *_stored;
     std::optional<VersionList> list =
-        _storedUnder == _packageHash ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName)) : std::nullopt;
+        _storedUnder == _packageHash
+            ? TryParse(TryReadFile(_readWrite + "/" + VersionList::FileName, VersionList::LongestText))
+            : std::nullopt;
     try {
         if (list) {
             Vet(*list);
@@ -240,12 +244,12 @@ std::string ResourceCatalog::NewestCopy(const std::string& fileName) const {
     return FileExists(downloaded) ? downloaded : _readOnly + "/" + fileName;
 }
 
-std::string ResourceCatalog::NamedSha256(const std::string& fileName) const {
+std::optional<ResourceEntry> ResourceCatalog::NamedEntry(const std::string& fileName) const {
     const std::optional<VersionList> stored = StoredList();
     if (!stored)
-        return {};
+        return std::nullopt;
     const auto named = std::ranges::find(stored->resources, fileName, &ResourceEntry::FileName);
-    return named == stored->resources.end() ? "" : named->sha256;
+    return named == stored->resources.end() || named->sha256.empty() ? std::nullopt : std::optional(*named);
 }
 
 void ResourceCatalog::NoteDownloaded(const ResourceEntry& entry) {

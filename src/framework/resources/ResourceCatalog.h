@@ -67,10 +67,10 @@ public:
     std::string PathOf(const ResourceEntry& entry) const;
     /// The read-write copy of a file when there is one, otherwise the read-only one.
     std::string NewestCopy(const std::string& fileName) const;
-    /// The SHA-256 that the stored list names for a file; empty when it names none. A copy in the read-write folder
-    /// counts only with it, checked on the bytes that are read, since a check of the file before leaves time to swap
-    /// it.
-    std::string NamedSha256(const std::string& fileName) const;
+    /// The stored list's entry for a file; nothing when it names none. A copy in the read-write folder counts only
+    /// with its SHA-256, checked on the bytes that are read, since a check of the file before leaves time to swap it;
+    /// no more than its length is read.
+    std::optional<ResourceEntry> NamedEntry(const std::string& fileName) const;
     /// For a copy in the read-write folder that does not count.
     static void SayPackagedCopyIsUsed(const std::string& fileName);
     std::string DownloadPath(const ResourceEntry& entry) const { return _readWrite + "/" + entry.FileName(); }

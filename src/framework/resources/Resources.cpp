@@ -167,11 +167,13 @@ Routine Resources::ReadPackageList(std::string address, bool hashNames, Outcome 
     callback(ready);
 }
 
-Task<std::string> Resources::LoadBytes(std::string address) {
+Task<std::string> Resources::LoadBytes(std::string address, std::size_t longest) {
     TraceLoading("网络加载开始", ShortAddress(address),
                  fmt::format("\n总共:{} 已用:{} 空闲:{} 等待:{}", LoadResourceAgentHelperCount, _loaders.Working(),
                              std::int64_t{LoadResourceAgentHelperCount} - _loaders.Working(), _loaders.Waiting()));
-    WebResponse response = co_await Fetch(WebRequest(address, TimeoutSeconds));
+    WebRequest request(address, TimeoutSeconds);
+    request.longestAnswer = longest;
+    WebResponse response = co_await Fetch(std::move(request));
     if (!response.Succeeded())
         throw Error(response.error);
     TraceLoading("网络加载完成", ShortAddress(address));

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Bundle.h"
 #include "engine/core/Enum.h"
+#include "engine/net/Web.h"
 #include "framework/resources/ResourceCatalog.h"
 #include "framework/services/EventBus.h"
 #include "framework/services/Turnstile.h"
@@ -148,10 +149,11 @@ private:
     void BeginInit(const Outcome& callback);
     engine::Routine ReadVersionedList(bool hashNames, Outcome callback);
     engine::Routine ReadPackageList(std::string address, bool hashNames, Outcome callback);
-    /// With a `sha256`, bytes that do not have it give way to those at `fallback`.
+    /// With a `sha256`, bytes that do not have it, or more than `longest` of them, give way to those at `fallback`.
     engine::Routine LoadStartupBundle(std::string url, std::string name, int hashCode, std::string sha256,
-                                      std::string fallback);
-    engine::Task<std::string> LoadBytes(std::string address);
+                                      std::string fallback, std::size_t longest);
+    /// Fails beyond `longest` bytes.
+    engine::Task<std::string> LoadBytes(std::string address, std::size_t longest = engine::WebRequest::LongestBody);
 
     std::string RemoteAddress(const std::string& fileName, int hash) const;
     engine::Routine DownloadList(ListStamp stamp, std::function<void()> onSuccess,

@@ -131,7 +131,11 @@ Routine Resources::Open(std::string name) {
     try {
         std::optional<std::string> read;
         try {
-            read = co_await LoadBytes(FileAddress(path));
+            // A copy in the read-write folder that is longer than the list says is no copy of it.
+            read = co_await LoadBytes(FileAddress(path),
+                                      path == packaged
+                                          ? WebRequest::LongestBody
+                                          : static_cast<std::size_t>(std::max<std::int64_t>(entry->length, 0)));
         } catch (const Error&) {
             if (path == packaged)
                 throw;

@@ -58,26 +58,30 @@ void Resources::LoadReasource() {
         const std::string fileName = std::string(pieces[0]) + ".dat";
         const std::string packaged = FileAddress(ReadOnlyFolder() + "/" + fileName);
         const std::string downloaded = ReadWriteFolder() + "/" + fileName;
-        const std::string sha256 = FileExists(downloaded) ? Catalog().NamedSha256(fileName) : "";
-        if (FileExists(downloaded) && sha256.empty())
+        const std::optional<ResourceEntry> named =
+            FileExists(downloaded) ? Catalog().NamedEntry(fileName) : std::nullopt;
+        if (FileExists(downloaded) && !named)
             ResourceCatalog::SayPackagedCopyIsUsed(fileName);
-        StartRoutine(sha256.empty() ? LoadWebBundlerData(packaged, name, *number)
-                                    : LoadStartupBundle(FileAddress(downloaded), name, *number, sha256, packaged));
+        StartRoutine(!named ? LoadWebBundlerData(packaged, name, *number)
+                            : LoadStartupBundle(FileAddress(downloaded), name, *number, named->sha256, packaged,
+                                                static_cast<std::size_t>(std::max<std::int64_t>(named->length, 0))));
     }
 }
 
 Routine Resources::LoadWebBundlerData(std::string url, std::string name, int hashCode) {
-    return LoadStartupBundle(std::move(url), std::move(name), hashCode, {}, {});
+    return LoadStartupBundle(std::move(url), std::move(name), hashCode, {}, {}, WebRequest::LongestBody);
 }
 
 Routine Resources::LoadStartupBundle(std::string url, std::string name, int hashCode, std::string sha256,
-                                     std::string fallback) {
+                                     std::string fallback, std::size_t longest) {
     const Ref<Resources> self = this;  // the caller may run this on another object
     const int limit = updateRetryCount;
     int tries = 0;
     for (int attempts = 0; attempts < limit && !Loaded().contains(name);) {
         ++tries;
-        WebResponse response = co_await Fetch(WebRequest(url, TimeoutSeconds));
+        WebRequest request(url, TimeoutSeconds);
+        request.longestAnswer = sha256.empty() ? WebRequest::LongestBody : longest;
+        WebResponse response = co_await Fetch(std::move(request));
         if (!sha256.empty() && (!response.Succeeded() || Sha256(response.body) != sha256)) {
             ResourceCatalog::SayPackagedCopyIsUsed(PathOfAddress(url).value_or(url));
             url = std::exchange(fallback, {});

@@ -27,7 +27,7 @@ bool FileCopy::Accepts(std::optional<std::string_view> bytes) const {
 
 std::string FileCopy::Read() const {
     if (!persistent.empty())
-        if (std::optional<std::string> bytes = TryReadFile(persistent); Accepts(bytes))
+        if (std::optional<std::string> bytes = TryReadFile(persistent, length); Accepts(bytes))
             return *std::move(bytes);
     return ReadFile(raw);
 }
@@ -66,11 +66,15 @@ FileCopy BundleShelf::CopyOf(const std::string& fileName) const {
     if (strPersistentDataPath.empty() || !FileExists(persistent))
         return copy;
     const Ref<framework::Resources> resources = GameEntry::Resource();
-    copy.sha256 = resources ? resources->Catalog().NamedSha256(fileName) : "";
-    if (copy.sha256.empty())
+    const std::optional<framework::ResourceEntry> named =
+        resources ? resources->Catalog().NamedEntry(fileName) : std::nullopt;
+    if (!named) {
         framework::ResourceCatalog::SayPackagedCopyIsUsed(fileName);
-    else
-        copy.persistent = persistent;
+        return copy;
+    }
+    copy.persistent = persistent;
+    copy.sha256 = named->sha256;
+    copy.length = static_cast<std::size_t>(std::max<std::int64_t>(named->length, 0));
     return copy;
 }
 

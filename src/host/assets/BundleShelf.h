@@ -29,6 +29,8 @@ struct FileCopy {
     /// Empty when no verified version list names the persistent copy.
     std::string persistent;
     std::string sha256;
+    /// Of the persistent copy, as the list names it: no more is read.
+    std::size_t length = 0;
 };
 
 /// A bundle that has been asked for, and who uses it.

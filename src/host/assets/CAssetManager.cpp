@@ -81,7 +81,10 @@ SpritesByName LoadAllSprites(Bundle& bundle) {
 Routine LoadAssetRelateData(std::function<void()> callback) {
     FileCopy copy = Shelf().CopyOf(AssetMapFile);
     std::string address = FileAddress(copy.Path());
-    WebResponse response = co_await Fetch(WebRequest(address, 1));
+    WebRequest request(address, 1);
+    if (!copy.persistent.empty())
+        request.longestAnswer = copy.length;
+    WebResponse response = co_await Fetch(std::move(request));
     const bool read = response.Succeeded();
     if (!copy.persistent.empty() &&
         !copy.Accepts(read ? std::optional<std::string_view>(response.body) : std::nullopt)) {

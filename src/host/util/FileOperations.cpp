@@ -45,12 +45,17 @@ std::string ReadExactly(FileStream& pack, std::int64_t length) {
     return pack.Read(length);
 }
 
-/// A length of that many hexadecimal digits, and then as many bytes.
-std::string ReadCounted(FileStream& pack, int digits) {
+/// A length of that many hexadecimal digits.
+std::int64_t ReadLength(FileStream& pack, int digits) {
     const auto length = engine::ParseNumber<std::uint32_t>(ReadExactly(pack, digits), 16);
     if (!length || *length > INT32_MAX)
         throw Error("The update pack has an invalid length");
-    return ReadExactly(pack, *length);
+    return *length;
+}
+
+/// A length of that many hexadecimal digits, and then as many bytes.
+std::string ReadCounted(FileStream& pack, int digits) {
+    return ReadExactly(pack, ReadLength(pack, digits));
 }
 
 /// UTF-16 or UTF-32, by the width of a unit.
@@ -91,13 +96,20 @@ void UnpackUpdateFile(const std::string& packPath, const std::string& targetFold
         const std::string written = Utils::ByteToString(ReadCounted(pack, 2));
         if (!engine::StaysInsideFolder(written))
             throw Error("The update pack names a file outside its folder: \"{}\"", written);
-        // "./a" and "a" are one file, which the list names in one way only
+        // "./a" and "a" are one file, which the list names in one way only; and the version list, however it is
+        // spelt, is vetted, and never simply written
         const std::string name = fs::path(written).lexically_normal().generic_string();
-        std::string data = ReadCounted(pack, 8);
+        const std::int64_t length = ReadLength(pack, 8);
         if (intoData && name == framework::VersionList::FileName) {
-            list = std::move(data);
+            if (list)
+                throw Error("The update pack carries the version list twice");
+            if (std::cmp_greater(length, framework::VersionList::LongestText))
+                throw Error("The update pack's version list is longer than {} bytes",
+                            framework::VersionList::LongestText);
+            list = ReadExactly(pack, length);
             continue;
         }
+        std::string data = ReadExactly(pack, length);
         if (intoData)
             arrived[name] = engine::Sha256(data);
         engine::ReplaceFile(folder + name, data, folder);

@@ -47,9 +47,16 @@ T FileStream::Checked(T result) const {
 FileStream::FileStream(std::string path, Mode mode, Access access) : _path(std::move(path)) {
     if (access == Access::Read && (FlagsOf(mode) & O_TRUNC) != 0)
         throw Error("{} cannot be emptied without write access", _path);
-    // Never writes through a link, which someone may have planted where the game keeps its files.
+    // Never writes through a link, which someone may have planted where the game keeps its files, and refuses a pipe
+    // or a device in the file's place without waiting on it: it would block, or never end.
     const int noLink = access == Access::Read ? 0 : O_NOFOLLOW;
-    _descriptor = Checked(open(_path.c_str(), FlagsOf(mode) | FlagsOf(access) | noLink | O_CLOEXEC, 0666));
+    _descriptor = Checked(
+        open(_path.c_str(), FlagsOf(mode) | FlagsOf(access) | noLink | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    struct stat status {};
+    if (fstat(_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(_descriptor);
+        throw Error("{} is no regular file", _path);
+    }
     if (mode == Mode::Append)
         lseek(_descriptor, 0, SEEK_END);
 }
