@@ -807,7 +807,8 @@ TEST_F(UpdatePack, ItsVersionListIsVettedHoweverItIsNamedOnceAndWithinBounds) {
     const std::string header = fmt::format("{:02x}{}{:08x}", list.size(), list, VersionList::LongestText + 1);
     ReplaceFile(scratch / "update.pack", header);
     fs::resize_file(scratch / "update.pack", header.size() + VersionList::LongestText + 1);
-    EXPECT_EQ(UnpackWritten(), refused + "'s version list is longer than 67108864 bytes");
+    EXPECT_EQ(UnpackWritten(),
+              fmt::format("{}'s version list is longer than {} bytes", refused, VersionList::LongestText));
     EXPECT_EQ(Sha256(ReadFile(Persistent(list))), taken);
 
     Lua(ReadProbe);
