@@ -42,12 +42,19 @@ void Looper::OnFixedUpdate() {
 
 void Looper::OnUpdate() {
     if (_update)
-        _update(The<Time>().Delta(), The<Time>().UnscaledDelta());
+        _update(Seconds(false), Seconds(true));
 }
 
 void Looper::OnLateUpdate() {
     if (_lateUpdate)
-        _lateUpdate(The<Time>().Delta(), The<Time>().UnscaledDelta());
+        _lateUpdate(Seconds(false), Seconds(true));
+}
+
+float Looper::Seconds(bool unscaled) {
+    // The game sleeps only while the lists are empty, so that what a frame that passes a sleep finds in them was added
+    // in that frame, once the sleep was over.
+    const Time& time = The<Time>();
+    return time.DeltaFor(time.Frame(), unscaled);
 }
 
 }  // namespace binding

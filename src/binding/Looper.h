@@ -22,6 +22,9 @@ public:
 private:
     using Advance = std::function<void(float delta, float unscaledDelta)>;
 
+    /// This frame's time for the lists.
+    static float Seconds(bool unscaled);
+
     Advance _fixedUpdate;
     Advance _update;
     Advance _lateUpdate;

@@ -200,6 +200,39 @@ TEST_F(Idle, WhatStartsAfterASleepStartsFromItsBeginning) {
     EXPECT_NEAR(firstSteps.back(), 1 / 60.0f, 1e-3f);
 }
 
+/// Rings once, when its time has come, and starts an animation then.
+class Timer : public Component {
+public:
+    void OnUpdate() override {
+        if (The<Time>().Now() + 1e-4 < at || std::exchange(rang, true))  // the clock sums floats
+            return;
+        Tween::Number(Owner(), 0, 1, 1, [this](float value) { values.push_back(value); }).SetEase(Ease::Linear);
+        Tween::After(Owner(), 0.5f, [this] { calledAt = The<Time>().Now(); });
+    }
+    double SecondsToNextUpdate() const override { return rang ? Never : std::max(at - The<Time>().Now(), 0.0); }
+
+    double at = 0;
+    bool rang = false;
+    std::vector<float> values;
+    double calledAt = 0;
+};
+
+// What a frame that passes a sleep sets going, such as the dialog at the end of a countdown, begins once the sleep is
+// over: none of the time slept goes to it.
+TEST_F(Idle, WhatASleepsEndStartsBeginsAfterIt) {
+    The<TypeRegistry>().Add<Timer>();
+    Timer& timer = *Node::Create("stage")->Add<Timer>();
+    timer.at = The<Time>().Now() + 0.3;
+    RunAsleep(0.2s);
+    ASSERT_TRUE(timer.values.empty());
+    RunAsleep(0.4s);
+    ASSERT_TRUE(timer.rang);
+    ASSERT_FALSE(timer.values.empty());
+    EXPECT_LE(timer.values.front(), FrameTime + 1e-3f) << "the number starts at its beginning";
+    RunAsleep(0.5s);
+    EXPECT_NEAR(timer.calledAt - timer.at, 0.5, 2 * FrameTime) << "the delayed call waits its full time";
+}
+
 // What a setter writes is its own affair: a text or an alpha elsewhere animates in every frame, from its beginning.
 TEST_F(Idle, ASetterOnAHiddenNodeIsCalledEveryFrame) {
     Node& stage = *Node::Create("stage");

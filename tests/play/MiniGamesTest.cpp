@@ -101,4 +101,32 @@ TEST_P(MiniGames, ProgressIsKeptAndALevelIsPausedLostTriedAgainAndLeft) {
     EXPECT_FALSE(Controller());
 }
 
+/// Those whose first level is played against the clock.
+class TimedMiniGames : public MiniGames {};
+
+INSTANTIATE_TEST_SUITE_P(, TimedMiniGames, testing::Values("UIA11"), [](const auto& name) { return name.param; });
+
+// The game sleeps between the seconds of the counter, and the frame that ends the last sleep loses the level: the
+// dialog still waits its moment before it shows, and then its own before it takes a tap.
+TEST_P(TimedMiniGames, TheDialogAfterTheTimeRanOutInASleepTakesItsFullDelay) {
+    OpenFromHome(0);
+    const Ref<MiniGame> controller = Controller();
+    Engine& engine = Engine::Current();
+    while (!controller->IsEnded()) {
+        const double due = engine.SecondsToNextFrame();
+        // As the window's loop does, whose sleeps end a little late.
+        const float idle = due > 0 ? static_cast<float>(std::min(due, 1.0)) + 0.002f : 0;
+        engine.Step(FrameTime + idle, idle);
+    }
+    const double lost = The<Time>().UnscaledNow();
+    const CanvasGroup& dialog = *driver::Find("Result").Get<CanvasGroup>();
+    while (dialog.Alpha() == 0)
+        driver::Step();
+    EXPECT_NEAR(The<Time>().UnscaledNow() - lost, 0.45, 2 * FrameTime) << "before the dialog shows";
+    while (!dialog.blocksRaycasts)
+        driver::Step();
+    EXPECT_NEAR(The<Time>().UnscaledNow() - lost, 0.95, 2 * FrameTime) << "before it takes a tap";
+    EXPECT_THAT(Results(), ElementsAre("level 0 lost"));
+}
+
 }  // namespace

@@ -90,7 +90,7 @@ void Animator::OnLateUpdate() {
 
     const Time& time = The<Time>();
     const double from = _elapsed;
-    _elapsed += (unscaledTime ? time.UnscaledDelta() : time.Delta()) * std::max(speed, 0.0f);
+    _elapsed += time.DeltaFor(_entered, unscaledTime) * std::max(speed, 0.0f);
     Apply();
     _state->clip.VisitEvents(from, _elapsed, _state->loop, [this](const AnimationEvent& event) {
         if (!Owner().SendMessage(event.name, Value::Box(event)) && Owner().IsActive())
@@ -129,6 +129,7 @@ void Animator::Enter(const State& state, float normalizedTime) {
     const auto controller = _controller;
     const State* left = std::exchange(_state, &state);
     _elapsed = std::max(normalizedTime, 0.0f) * state.clip.duration;
+    _entered = The<Time>().Frame();
     _targets.clear();
     for (const Timeline& timeline : state.clip.timelines)
         _targets.push_back(Owner().Find(timeline.target));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,7 @@ private:
     const State* _state = nullptr;
     std::vector<Ref<Node>> _targets;  ///< one for each timeline of the state
     double _elapsed = 0;
+    std::int64_t _entered = 0;  ///< the frame in which the state was entered
 };
 
 }  // namespace engine

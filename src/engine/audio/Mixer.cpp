@@ -48,6 +48,7 @@ void Mixer::Start(Voice voice) {
             LogInfo("There is no sound card; the game runs in silence");
     }
     const std::shared_ptr<AudioClip> clip = voice.clip;
+    voice.begun = The<Time>().Frame();
     _voices.push_back(std::move(voice));
     onPlay(*clip);
 }
@@ -81,7 +82,7 @@ void Mixer::SetSuspended(bool suspended) {
 void Mixer::Update() {
     if (_suspended)
         return;
-    const float seconds = The<Time>().UnscaledDelta();
+    const Time& time = The<Time>();
     for (const Ref<AudioListener>& listener : _listeners)
         listener->_motion.Follow(listener->Owner().Position());
     for (const Voice& voice : _voices)
@@ -90,7 +91,7 @@ void Mixer::Update() {
         FeedDevice();
 
     for (Voice& voice : _voices)
-        if (!voice.paused && !Advance(voice, seconds))
+        if (!voice.paused && !Advance(voice, time.DeltaFor(voice.begun, true)))
             voice.clip.reset();
     std::erase_if(_voices, [](const Voice& voice) { return !voice.clip; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct Voice {
     bool oneShot = false;
     bool paused = false;
     double seconds = 0;
-    int channel = -1;  ///< of the device, while the voice is audible
+    std::int64_t begun = 0;  ///< the frame in which it began to play
+    int channel = -1;        ///< of the device, while the voice is audible
 };
 
 /// Plays the voices of all sources. Their time follows the engine's unscaled clock, so they last and end alike with

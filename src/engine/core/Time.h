@@ -18,6 +18,14 @@ public:
     double Now() const { return _now; }
     double UnscaledNow() const { return _unscaledNow; }
     std::int64_t Frame() const { return _frame; }
+    /// The part of this frame's time that goes to what began in frame `begun` (its `Frame()` then). A frame that
+    /// passes a sleep passes it to what was already going: what begins during it, once the sleep is over, takes its
+    /// first step in the next frame, and so starts at its beginning.
+    float DeltaFor(std::int64_t begun, bool unscaled = false) const {
+        if (_idle && begun == _frame)
+            return 0;
+        return unscaled ? _unscaledDelta : _delta;
+    }
 
     float Scale() const { return _scale; }
     /// From 0 to 100; it takes effect with the next frame.
@@ -36,6 +44,7 @@ private:
         _unscaledNow += _unscaledDelta;
         // A wait in which nothing was due is no stall: what waits on the scaled clock has to see all of it.
         _now += idle ? seconds * _scale : _delta;
+        _idle = idle;
         ++_frame;
     }
 
@@ -45,6 +54,7 @@ private:
     double _now = 0;
     double _unscaledNow = 0;
     std::int64_t _frame = 0;
+    bool _idle = false;
 };
 
 }  // namespace engine

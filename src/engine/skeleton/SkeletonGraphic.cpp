@@ -33,10 +33,13 @@ void SkeletonGraphic::Initialize(bool overwrite) {
 
 void SkeletonGraphic::OnLateUpdate() {
     // Held, since a listener may make the skeleton anew.
+    // What plays after a rest was set going in this frame, and steps in it only as far as a frame's time allows.
+    const Time& time = The<Time>();
     if (const std::shared_ptr<AnimationState> state = _state)
-        state->Update((unscaledTime ? The<Time>().UnscaledDelta() : The<Time>().Delta()) * timeScale);
+        state->Update(time.DeltaFor(_rested ? time.Frame() : 0, unscaledTime) * timeScale);
     if (!_state)
         return;
+    _rested = _state->IsAtRest();
     if (_state->Apply(*_skeleton))
         SetVerticesDirty();
     onUpdated();

@@ -50,6 +50,7 @@ private:
     std::shared_ptr<SkeletonData> _data;
     std::unique_ptr<Skeleton> _skeleton;
     std::shared_ptr<AnimationState> _state;
+    bool _rested = false;  ///< whether the last frame left it at rest
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine::detail {
 
 TweenRun::TweenRun(Object& owner, float seconds, std::function<void(float)> apply)
-    : _owner(owner), _duration(seconds > 0 ? seconds : 0), _apply(std::move(apply)) {}
+    : begun(The<Time>().Frame()), _owner(owner), _duration(seconds > 0 ? seconds : 0), _apply(std::move(apply)) {}
 
 double TweenRun::Length() const {
     if (_duration == 0)
@@ -172,7 +172,7 @@ void TweenRunner::Advance() {
     for (std::size_t i = 0, count = _runs.size(); i < count; ++i) {
         TweenRun* run = _runs[i].get();
         if (run && !run->paused && run->IsActive())
-            run->Advance(run->unscaled ? time.UnscaledDelta() : time.Delta());
+            run->Advance(time.DeltaFor(run->begun, run->unscaled));
         hasGaps |= !run || !run->IsActive();
     }
     if (hasGaps)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     float lastAppendedAt = 0;
     bool unscaled = false;
     bool paused = false;
+    /// The frame in which it was made.
+    const std::int64_t begun;
 
 private:
     struct Step {

@@ -116,10 +116,11 @@ Routine WallMatFade::FadeTo(bool shown) {
     const float from = material->GetFloat(Property, 1);
     const float to = shown ? 1 : 0;
     const float duration = (shown ? 1 - from : from) * nSpeed;
+    const std::int64_t begun = The<Time>().Frame();
     for (float elapsed = 0; elapsed < duration;) {
         if (elapsed > 0)
             material->SetFloat(Property, Lerp(from, to, elapsed / duration));
-        elapsed += The<Time>().Delta();
+        elapsed += The<Time>().DeltaFor(begun);
         co_await EndOfFrame();
     }
     material->SetFloat(Property, to);

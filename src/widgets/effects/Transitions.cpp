@@ -17,9 +17,10 @@ namespace {
 Routine Fade(float seconds, std::function<void(float)> apply) {
     if (!(seconds > 0))
         co_return;
+    const std::int64_t begun = The<Time>().Frame();
     apply(0);
     for (float elapsed = 0; elapsed < seconds;) {
-        elapsed = std::min(seconds, elapsed + The<Time>().Delta());
+        elapsed = std::min(seconds, elapsed + The<Time>().DeltaFor(begun));
         co_await EndOfFrame();
         apply(elapsed / seconds);
     }
