@@ -555,10 +555,13 @@ TEST_F(Update, ASignedListIsTakenOnlyAlongTheWayItBeganAndOnlyForward) {
     Accept();
     ASSERT_TRUE(Logs("game 2"));
 
+    // An older list is not taken, and what is installed is played on
     Numbered(1).Publish(published, 1);
     LaunchConsented();
-    ASSERT_TRUE(Shows("The version list's resource version 1 is below the installed 2"));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("below the installed")));
+    ASSERT_TRUE(Logs("game 2"));
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(
+                    HasSubstr("The version list's resource version 1 is below the installed 2, so it is not taken")));
     Numbered(2).Publish(published, 2);
     server.TakeRequests();
     LaunchConsented();
@@ -662,13 +665,15 @@ TEST_F(Update, AListBelowThePackageOrWhatWasInstalledIsNotTakenThoughItIsStored)
     const auto expectRefusal = [&](const std::string& packaged, const std::string& installed) {
         LaunchConsented();
         ASSERT_TRUE(Logs("updater " + packaged));
-        ASSERT_TRUE(Shows("The version list's resource version 2 is below the installed " + installed));
-        EXPECT_THAT(TakeWarnings(),
-                    testing::Contains(HasSubstr("The stored version list is not taken, so the package's "
-                                                "content is played: The version list's resource "
-                                                "version 2 is below the installed " +
-                                                installed)));
-        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("below the installed")));
+        // Nor is the server's list of the same version, and the package's content is played on
+        ASSERT_TRUE(Logs("game " + packaged));
+        const std::string below = "The version list's resource version 2 is below the installed " + installed;
+        EXPECT_THAT(
+            TakeWarnings(),
+            testing::IsSupersetOf(
+                {HasSubstr("The stored version list is not taken, so the package's content is played: " + below),
+                 HasSubstr(below + ", so it is not taken")}));
+        EXPECT_THAT(TakeErrors(), IsEmpty());
     };
 
     // A newer package
@@ -769,6 +774,15 @@ TEST_F(UpdatePack, CountsAsSoonAsItIsUnpackedWithTheMakersListOfItsFiles) {
 
     // From the next start on too, as downloads would
     StartsAgainWithTwo();
+
+    // And without a server, where the only list there is to fetch is the package's older one
+    environment.settings.Set("gameDomain", "");
+    LaunchConsented();
+    ASSERT_TRUE(Logs("scripts took over"));
+    Lua(ReadProbe);
+    EXPECT_TRUE(Logs("probe:\ttwo"));
+    EXPECT_THAT(TakeWarnings(),
+                ElementsAre(HasSubstr("resource version 1 is below the installed 2, so it is not taken")));
 }
 
 TEST_F(UpdatePack, ARecordMeansItsFileHoweverItsNameIsSpelt) {

@@ -92,9 +92,12 @@ void ResourceCatalog::Vet(const VersionList& list, bool trusted) const {
                                            : "The version list's signature does not verify against updatePublicKey");
     }
     // Older lists that the maker really signed are easy to come by: they may not take the game back.
-    const int installed = std::max(_package.version, Highest());
-    if (list.version < installed)
+    if (const int installed = InstalledVersion(); list.version < installed)
         throw Error("The version list's resource version {} is below the installed {}", list.version, installed);
+}
+
+int ResourceCatalog::InstalledVersion() const {
+    return std::max(_package.version, Highest());
 }
 
 int ResourceCatalog::Highest() {

@@ -47,6 +47,9 @@ public:
     VersionList TakeList(std::string_view text);
     /// The same for a list that another thread has read from the text and judged with `TrustRule`.
     VersionList TakeList(std::string_view text, VersionList list, bool trusted);
+    /// The resource version below which no list is taken: the package's, or the highest that this read-write folder
+    /// has installed.
+    int InstalledVersion() const;
 
     /// Takes a list whose resources all lie in the read-only folder.
     void UsePackage(VersionList list);

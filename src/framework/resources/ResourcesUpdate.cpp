@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Threads.h"
 #include "engine/net/Url.h"
@@ -112,7 +113,12 @@ Routine Resources::DownloadList(ListStamp stamp, std::function<void()> onSuccess
             });
         const std::pair<VersionList, bool> judged = co_await judging;
         const auto& [list, trusted] = judged;
-        Catalog().TakeList(text, list, trusted);
+        if (const int installed = Catalog().InstalledVersion(); trusted && list.version < installed)
+            // The maker's older list is no update: what this data folder holds already goes further, and is played.
+            LogWarning("The version list's resource version {} is below the installed {}, so it is not taken",
+                       list.version, installed);
+        else
+            Catalog().TakeList(text, list, trusted);
     } catch (const std::exception& error) {
         Post(ResourceEvent::ListUpdateFailed, VersionList::FileName, 0, error.what());
         if (onFailure)
@@ -126,10 +132,9 @@ Routine Resources::DownloadList(ListStamp stamp, std::function<void()> onSuccess
 ResourceCheck Resources::CheckResources() {
     if (mode == ResourceMode::Package)
         return {};
-    std::optional<VersionList> list = Catalog().StoredList();
-    if (!list)
-        throw Error("There is no version list to check the resources against");
-    return Catalog().Use(std::move(*list));
+    // Without a stored list, as when the only one offered was older than what the package or an update installed,
+    // the package's content is what there is.
+    return Catalog().Use(Catalog().StoredList().value_or(Catalog().PackageList()));
 }
 
 void Resources::UpdateResources(std::optional<std::string> group, Outcome callback) {
