@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/core/Files.h"
 #include "engine/net/Url.h"
 #include "engine/net/Web.h"
@@ -96,6 +98,28 @@ TEST_F(WebTest, ADownloadResumesOrStartsAgainAndAnErrorPageLeavesTheFile) {
 
     request.downloadPath = "/dev/full";
     EXPECT_EQ(Send(request).result, Result::DataError);
+}
+
+// The link takes the folder's place after the request has gone, as a check made before it would not see.
+TEST_F(WebTest, ADownloadFollowsNoLinkThatIsPlantedWhileItWaits) {
+    namespace fs = std::filesystem;
+    const std::string data = scratch / "data";
+    for (const std::int64_t rangeStart : {0, 2}) {
+        ReplaceFile(data + "/cache/file", "ab");
+        ReplaceFile(scratch / "outside/file", "ab");
+        server.On("/file", [&](const HttpRequest&) {
+            fs::remove_all(data + "/cache");
+            fs::create_directory_symlink(scratch / "outside", data + "/cache");
+            return HttpReply{.body = "0123456789"};
+        });
+        WebRequest request(server.Url("/file"));
+        request.downloadPath = data + "/cache/file";
+        request.downloadInside = data;
+        request.rangeStart = rangeStart;
+        EXPECT_EQ(Send(request).result, Result::DataError) << rangeStart;
+        EXPECT_EQ(ReadFile(scratch / "outside/file"), "ab") << rangeStart;
+        fs::remove(data + "/cache");
+    }
 }
 
 TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndName) {

@@ -107,6 +107,7 @@ Routine Downloads::Run(std::string url, std::string path, TransferCallback callb
     WebRequest request(std::move(url));
     request.stallTimeout = timeout;
     request.downloadPath = partial;
+    request.downloadInside = inside;
     request.longestAnswer = WebRequest::LongestForScripts;  // what stays in memory: an error's page, never the file
     request.onProgress = std::move(progress);
     const WebResponse response = co_await Fetch(std::move(request));

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace host {
@@ -47,9 +49,12 @@ T FileStream::Checked(T result) const {
 FileStream::FileStream(std::string path, Mode mode, Access access) : _path(std::move(path)) {
     if (access == Access::Read && (FlagsOf(mode) & O_TRUNC) != 0)
         throw Error("{} cannot be emptied without write access", _path);
-    // Never writes through a link, which someone may have planted where the game keeps its files.
-    const int noLink = access == Access::Read ? 0 : O_NOFOLLOW;
-    _descriptor = Checked(open(_path.c_str(), FlagsOf(mode) | FlagsOf(access) | noLink | O_CLOEXEC, 0666));
+    // Never writes through a link, at the file or among its folders, which someone may have planted where the game
+    // keeps its files.
+    const int flags = FlagsOf(mode) | FlagsOf(access);
+    _descriptor = Checked(access == Access::Read
+                              ? open(_path.c_str(), flags | O_CLOEXEC)
+                              : engine::OpenWithoutLinks(_path, flags, engine::The<engine::Environment>().dataFolder));
     if (mode == Mode::Append)
         lseek(_descriptor, 0, SEEK_END);
 }
