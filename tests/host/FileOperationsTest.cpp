@@ -123,6 +123,12 @@ TEST_F(FileOperations, AFolderLinkPlantedInTheDataFolderLeadsNowhere) {
         EXPECT_FALSE(fs::exists(scratch / "outside/made")) << name;
         EXPECT_EQ(engine::TryReadFile(data + "/mine"), "game") << name;
     }
+
+    // The wipe of the persistent folder, when it is the link
+    fs::remove_all(data);
+    fs::create_directory_symlink(scratch / "outside", data);
+    EXPECT_THAT([&] { ClearFolder(data, ""); }, FailsWith("is not a folder but a link"));
+    EXPECT_EQ(engine::TryReadFile(scratch / "outside/file"), "kept");
 }
 
 TEST_F(FileOperations, AnEmptyPathIsNoFolder) {

@@ -36,7 +36,10 @@ bool HasLength(const std::string& path, std::int64_t length) {
 }  // namespace
 
 ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder, std::string publicKey)
-    : _readOnly(std::move(readOnlyFolder)), _readWrite(std::move(readWriteFolder)), _publicKey(std::move(publicKey)) {
+    : _readOnly(std::move(readOnlyFolder)),
+      _readWrite(std::move(readWriteFolder)),
+      _inside(GuardingFolder(_readWrite, Engine::IsRunning() ? The<Environment>().dataFolder : "")),
+      _publicKey(std::move(publicKey)) {
     const std::optional<std::string> package = TryReadFile(_readOnly + "/" + VersionList::FileName);
     _package = TryParse(package).value_or(VersionList());
     _packageHash = HashCode(package.value_or(""));
@@ -108,7 +111,7 @@ int ResourceCatalog::InstalledVersion() const {
 VersionList ResourceCatalog::TakeList(std::string_view text) {
     VersionList list = VersionList::Parse(text);
     Vet(list);
-    ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _readWrite);
+    ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _inside);
     RaiseHighest(list.version);  // after the list, which a later start would otherwise refuse
     _stored.emplace(list);
     _recordChanged |= std::exchange(_storedUnder, _packageHash) != _packageHash;
@@ -265,7 +268,7 @@ void ResourceCatalog::Save() {
     VersionList record{_storedUnder};
     for (const auto& [name, entry] : _downloads)
         record.resources.push_back(entry);
-    Guarded(nullptr, [&] { ReplaceFile(_readWrite + "/" + VersionList::RecordFileName, record.Write(), _readWrite); });
+    Guarded(nullptr, [&] { ReplaceFile(_readWrite + "/" + VersionList::RecordFileName, record.Write(), _inside); });
 }
 
 }  // namespace framework
