@@ -97,6 +97,7 @@ TEST_F(FileOperations, AFolderLinkPlantedInTheDataFolderLeadsNowhere) {
          [&] {
              CreateFileStream(data + "/cache/file", FileStream::Mode::Open, FileStream::Access::Write)->Write("x");
          }},
+        {"DeleteFile", [&] { DeleteFile(data + "/cache/file"); }},
         {"ChangeFileName into it", [&] { ChangeFileName(data + "/mine", data + "/cache/moved"); }},
         {"ChangeFileName out of it", [&] { ChangeFileName(data + "/cache/file", data + "/taken"); }},
         {"UnpackUpdateFile",

@@ -194,6 +194,18 @@ bool MoveFile(const std::string& from, const std::string& to, const std::string&
     FailToWrite(to);
 }
 
+bool RemoveFile(const std::string& path, const std::string& inside) {
+    std::error_code ignored;
+    if (fs::symlink_status(path, ignored).type() == fs::file_type::not_found)
+        return false;
+    const std::string name = NameOf(path);
+    if (unlinkat(OpenFolderOf(path, inside, false).Get(), name.c_str(), 0) == 0)
+        return true;
+    if (errno != ENOENT)
+        FailToWrite(path);
+    return false;
+}
+
 void RemoveTree(const std::string& path, const std::string& inside) {
     RemoveIn(OpenFolderOf(path, inside, false), NameOf(path), path);
 }

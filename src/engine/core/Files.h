@@ -39,6 +39,8 @@ void RenameInFolder(const std::string& from, const std::string& to, const std::s
 bool MoveFile(const std::string& from, const std::string& to, const std::string& inside = {});
 /// Makes the folder and the missing ones above it, as the writers do.
 void MakeFolders(const std::string& path, const std::string& inside = {});
+/// Removes the file or link at the path, which may be missing, and never a folder. False when there was none.
+bool RemoveFile(const std::string& path, const std::string& inside = {});
 /// Removes a file, a link or a folder with all that it holds. A link is removed and never followed, at the path or
 /// anywhere below it.
 void RemoveTree(const std::string& path, const std::string& inside = {});

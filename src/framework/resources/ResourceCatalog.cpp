@@ -160,7 +160,9 @@ ResourceCheck ResourceCatalog::Use(VersionList list) {
     Index(std::move(list));
     ResourceCheck check;
     const auto remove = [&](const ResourceEntry& entry) {
-        check.removedCount += std::remove(DownloadPath(entry).c_str()) == 0 ? 1 : 0;
+        bool removed = false;
+        Guarded(nullptr, [&] { removed = RemoveFile(DownloadPath(entry), _inside); });
+        check.removedCount += removed ? 1 : 0;
     };
     for (auto& [name, resource] : _resources) {
         resource.place = Locate(resource.entry);

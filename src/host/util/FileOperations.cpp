@@ -146,7 +146,7 @@ bool FileExists(const std::string& fileName) {
 void DeleteFile(const std::string& fileName) {
     if (DirectoryExists(Required(fileName)))
         throw Error("{} is a folder", fileName);
-    fs::remove(fileName);
+    engine::RemoveFile(fileName, DataFolder());
 }
 
 std::string GetDirectoryName(const std::string& path) {
