@@ -105,6 +105,28 @@ TEST_F(WebTest, ADownloadResumesOrStartsAgainAndAnErrorPageLeavesTheFile) {
     EXPECT_EQ(Send(request).result, Result::DataError);
 }
 
+// The link takes the folder's place after the request has gone, as a check made before it would not see.
+TEST_F(WebTest, ADownloadFollowsNoLinkThatIsPlantedWhileItWaits) {
+    namespace fs = std::filesystem;
+    const std::string data = scratch / "data";
+    for (const std::int64_t rangeStart : {0, 2}) {
+        ReplaceFile(data + "/cache/file", "ab");
+        ReplaceFile(scratch / "outside/file", "ab");
+        server.On("/file", [&](const HttpRequest&) {
+            fs::remove_all(data + "/cache");
+            fs::create_directory_symlink(scratch / "outside", data + "/cache");
+            return HttpReply{.body = "0123456789"};
+        });
+        WebRequest request(server.Url("/file"));
+        request.downloadPath = data + "/cache/file";
+        request.downloadInside = data;
+        request.rangeStart = rangeStart;
+        EXPECT_EQ(Send(request).result, Result::DataError) << rangeStart;
+        EXPECT_EQ(ReadFile(scratch / "outside/file"), "ab") << rangeStart;
+        fs::remove(data + "/cache");
+    }
+}
+
 TEST_F(WebTest, ReadsFileAddressesOfAnySizeAndNameAndAllButSmallOnesOffTheMainThread) {
     for (const std::string& content : {std::string(), std::string(1 << 20, 'x'), std::string(3 << 20, 'x')}) {
         ReplaceFile(scratch / "a b%41?.dat", content);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -82,6 +83,56 @@ TEST_F(FileOperations, WritesLeadThroughNoLinkPlantedInTheirFolder) {
                 FailsWith("Too many levels"));
     EXPECT_EQ(ReadByteFile(scratch / "outside/file"), "kept");
     EXPECT_FALSE(fs::exists(scratch / "outside/missing"));
+}
+
+// A folder of the data folder that someone has replaced with a link leads no operation of the scripts out of it:
+// nothing outside is made, written, moved or deleted.
+TEST_F(FileOperations, AFolderLinkPlantedInTheDataFolderLeadsNowhere) {
+    const std::string data = scratch / "data/persistent";
+    fs::create_directories(data);
+    fs::create_symlink(scratch / "outside", data + "/cache");
+    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+        {"ClearFolder", [&] { ClearFolder(data + "/cache", ""); }},
+        {"CreateDirectory", [&] { CreateDirectory(data + "/cache/made"); }},
+        {"CreateFileStream",
+         [&] { CreateFileStream(data + "/cache/new", FileStream::Mode::Create, FileStream::Access::Write); }},
+        {"CreateFileStream of a file there",
+         [&] {
+             CreateFileStream(data + "/cache/file", FileStream::Mode::Open, FileStream::Access::Write)->Write("x");
+         }},
+        {"DeleteFile", [&] { DeleteFile(data + "/cache/file"); }},
+        {"ChangeFileName into it", [&] { ChangeFileName(data + "/mine", data + "/cache/moved"); }},
+        {"ChangeFileName out of it", [&] { ChangeFileName(data + "/cache/file", data + "/taken"); }},
+        {"UnpackUpdateFile",
+         [&] {
+             ReplaceFile(scratch / "pack", "03new00000001a");
+             UnpackUpdateFile(scratch / "pack", data + "/cache");
+         }},
+        {"CopyFiles",
+         [&] {
+             ReplaceFile(scratch / "in/copied", "c");
+             CopyFiles(scratch / "in", data + "/cache");
+         }},
+    };
+    for (const auto& [name, operation] : operations) {
+        fs::remove_all(scratch / "outside");
+        ReplaceFile(scratch / "outside/file", "kept");
+        ReplaceFile(data + "/mine", "game");
+        try {
+            operation();
+        } catch (const std::exception&) {
+        }
+        EXPECT_THAT(GetAllFiles(scratch / "outside"), ElementsAre(scratch / "outside/file")) << name;
+        EXPECT_EQ(engine::TryReadFile(scratch / "outside/file"), "kept") << name;
+        EXPECT_FALSE(fs::exists(scratch / "outside/made")) << name;
+        EXPECT_EQ(engine::TryReadFile(data + "/mine"), "game") << name;
+    }
+
+    // The wipe of the persistent folder, when it is the link
+    fs::remove_all(data);
+    fs::create_directory_symlink(scratch / "outside", data);
+    EXPECT_THAT([&] { ClearFolder(data, ""); }, FailsWith("is not a folder but a link"));
+    EXPECT_EQ(engine::TryReadFile(scratch / "outside/file"), "kept");
 }
 
 TEST_F(FileOperations, AnEmptyPathIsNoFolder) {

@@ -236,6 +236,18 @@ TEST_F(Update, ALinkPlantedInTheDataFolderIsReplacedAndNothingOutsideIsWritten) 
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Persistent(name)))) << name;
 }
 
+TEST_F(Update, TheWipeOfAnEarlierPackagesDataEmptiesNoFolderThatALinkLeadsTo) {
+    const std::string outside = scratch / "outside";
+    ReplaceFile(outside + "/kept", "kept");
+    const fs::path persistent = fs::path(Persistent("x")).parent_path();
+    fs::create_directories(persistent.parent_path());
+    fs::create_directory_symlink(outside, persistent);
+    LaunchConsented();
+    ASSERT_TRUE(Logs("updater 1"));
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("persistent is not a folder but a link")));
+    EXPECT_EQ(ReadFile(outside + "/kept"), "kept");
+}
+
 TEST_F(Update, ALinkInPlaceOfAFolderOfTheDataFolderFailsTheUpdate) {
     const std::string outside = scratch / "outside";
     fs::create_directories(outside);

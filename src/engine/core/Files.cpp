@@ -7,7 +7,9 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,8 +56,9 @@ std::string NameOf(const std::string& path) {
     return name;
 }
 
-/// `folder`, reached from `inside` one folder at a time without following a link, and made where it is missing.
-Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const std::string& path) {
+/// `folder`, reached from `inside` one folder at a time without following a link, and made where it is missing unless
+/// `make` is false.
+Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const std::string& path, bool make = true) {
     fs::path start = folder.empty() ? fs::path(".") : folder;
     fs::path below;
     if (fs::path root = fs::path(inside).lexically_normal(); !inside.empty()) {
@@ -66,7 +69,8 @@ Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const s
             std::tie(start, below) = std::pair(root, relative);
     }
     std::error_code ignored;  // a folder that cannot be made shows when it is opened
-    fs::create_directories(start, ignored);
+    if (make)
+        fs::create_directories(start, ignored);
     Descriptor current(open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (current.Get() < 0)
         FailToWrite(path);
@@ -75,7 +79,7 @@ Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const s
         if (step.empty() || step == ".")
             continue;
         reached /= step;
-        if (step == ".." || (mkdirat(current.Get(), step.c_str(), 0777) != 0 && errno != EEXIST))
+        if (step == ".." || (make && mkdirat(current.Get(), step.c_str(), 0777) != 0 && errno != EEXIST))
             FailToWrite(path);
         Descriptor next(openat(current.Get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (next.Get() < 0 && (errno == ELOOP || errno == ENOTDIR))
@@ -87,8 +91,41 @@ Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const s
     return current;
 }
 
-Descriptor OpenFolderOf(const std::string& path, const std::string& inside) {
-    return OpenFolder(fs::path(path).parent_path(), inside, path);
+Descriptor OpenFolderOf(const std::string& path, const std::string& inside, bool make = true) {
+    return OpenFolder(fs::path(path).parent_path(), inside, path, make);
+}
+
+/// The names in a folder, but for "." and "..".
+std::vector<std::string> NamesIn(const Descriptor& folder, const std::string& path) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(dup(folder.Get())), closedir);
+    if (!listing)
+        FailToWrite(path);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing.get()))
+        if (std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    return names;
+}
+
+/// Removes what has the name in the folder, and all that it holds when it is a folder. A link is removed, never
+/// followed, and a folder that turns into a link meanwhile fails it.
+void RemoveIn(const Descriptor& folder, const std::string& name, const std::string& path) {
+    struct stat status {};
+    if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return;
+        FailToWrite(path);
+    }
+    const bool isFolder = S_ISDIR(status.st_mode);
+    if (isFolder) {
+        const Descriptor inner(openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (inner.Get() < 0)
+            FailToWrite(path);
+        for (const std::string& held : NamesIn(inner, path))
+            RemoveIn(inner, held, path + "/" + held);
+    }
+    if (unlinkat(folder.Get(), name.c_str(), isFolder ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT)
+        FailToWrite(path);
 }
 
 WrittenFile AsStream(Descriptor file, const char* mode, const std::string& path) {
@@ -143,6 +180,47 @@ void RenameInFolder(const std::string& from, const std::string& to, const std::s
     const Descriptor folder = OpenFolderOf(to, inside);
     if (renameat(folder.Get(), fromName.c_str(), folder.Get(), toName.c_str()) != 0)
         FailToWrite(to);
+}
+
+bool MoveFile(const std::string& from, const std::string& to, const std::string& inside) {
+    const std::string fromName = NameOf(from);
+    const std::string toName = NameOf(to);
+    const Descriptor source = OpenFolderOf(from, inside, false);
+    const Descriptor target = OpenFolderOf(to, inside, false);
+    if (renameat(source.Get(), fromName.c_str(), target.Get(), toName.c_str()) == 0)
+        return true;
+    if (errno == EXDEV)
+        return false;
+    FailToWrite(to);
+}
+
+bool RemoveFile(const std::string& path, const std::string& inside) {
+    std::error_code ignored;
+    if (fs::symlink_status(path, ignored).type() == fs::file_type::not_found)
+        return false;
+    const std::string name = NameOf(path);
+    if (unlinkat(OpenFolderOf(path, inside, false).Get(), name.c_str(), 0) == 0)
+        return true;
+    if (errno != ENOENT)
+        FailToWrite(path);
+    return false;
+}
+
+void RemoveTree(const std::string& path, const std::string& inside) {
+    RemoveIn(OpenFolderOf(path, inside, false), NameOf(path), path);
+}
+
+int OpenWithoutLinks(const std::string& path, int flags, const std::string& inside) {
+    const std::string name = NameOf(path);
+    return openat(OpenFolderOf(path, inside, false).Get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+std::string GuardingFolder(const std::string& folder, const std::string& dataFolder) {
+    if (dataFolder.empty())
+        return folder;
+    const fs::path relative =
+        fs::path(folder).lexically_normal().lexically_relative(fs::path(dataFolder).lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." ? dataFolder : folder;
 }
 
 void MakeFolders(const std::string& path, const std::string& inside) {

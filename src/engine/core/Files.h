@@ -67,8 +67,23 @@ WrittenFile CreateFileAnew(const std::string& path, const std::string& inside = 
 WrittenFile OpenFileToExtend(const std::string& path, const std::string& inside = {});
 /// Gives a file of a folder another name in the same folder, replacing what had that name.
 void RenameInFolder(const std::string& from, const std::string& to, const std::string& inside = {});
+/// Gives a file another name, in its own folder or in another; neither folder is made. False when the two lie on
+/// different disks, between which a file cannot be moved.
+bool MoveFile(const std::string& from, const std::string& to, const std::string& inside = {});
 /// Makes the folder and the missing ones above it, as the writers do.
 void MakeFolders(const std::string& path, const std::string& inside = {});
+/// Removes the file or link at the path, which may be missing, and never a folder. False when there was none.
+bool RemoveFile(const std::string& path, const std::string& inside = {});
+/// Removes a file, a link or a folder with all that it holds. A link is removed and never followed, at the path or
+/// anywhere below it.
+void RemoveTree(const std::string& path, const std::string& inside = {});
+/// Opens the file as open(2) does with `flags`, its folder reached as the writers reach it, but never made, and never
+/// through a link at its own name. The descriptor is the caller's to close; -1 with `errno` set when the file cannot
+/// be opened, and an exception when its folder cannot be reached.
+int OpenWithoutLinks(const std::string& path, int flags, const std::string& inside = {});
+/// What to pass as `inside` for what is written below `folder`: the data folder when `folder` lies in it, so that a
+/// link planted in place of `folder` leads nowhere, and otherwise `folder` itself.
+std::string GuardingFolder(const std::string& folder, const std::string& dataFolder);
 /// Makes the renames into a folder last. False when the folder cannot be flushed, as on some file systems.
 bool SyncFolder(const std::string& folder);
 

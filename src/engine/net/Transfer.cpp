@@ -48,14 +48,14 @@ void Transfer::WriteToFile(std::string_view bytes) {
         if (resumes && !response.Header("Content-Range").starts_with(fmt::format("bytes {}-", request.rangeStart)))
             throw Error("The answer does not continue {}", path);
         if (resumes) {
-            WrittenFile kept = OpenFileToExtend(path);
+            WrittenFile kept = OpenFileToExtend(path, request.downloadInside);
             struct stat status {};
             if (fstat(fileno(kept.get()), &status) != 0 || status.st_size < request.rangeStart ||
                 ftruncate(fileno(kept.get()), request.rangeStart) != 0)
                 throw Error("The answer does not continue {}", path);
             _file = std::move(kept);
         } else {
-            _file = CreateFileAnew(path);
+            _file = CreateFileAnew(path, request.downloadInside);
         }
     }
     if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, _file.get()) != 1)

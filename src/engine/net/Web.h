@@ -47,6 +47,9 @@ struct WebRequest {
 
     /// Writes a successful answer to this file in place of `body`. With status 206 the first `rangeStart` bytes stay.
     std::string downloadPath;
+    /// A folder that `downloadPath` lies in, such as the data folder, below which no link is followed to the file
+    /// when it is opened (see `CreateFileAnew`).
+    std::string downloadInside;
     /// Takes a successful answer piece by piece in place of `body`. It runs on another thread, but never once the
     /// request has ended. An exception fails the request.
     std::function<void(std::string_view bytes)> onData;

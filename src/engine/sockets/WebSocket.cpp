@@ -136,8 +136,8 @@ private:
         _headerSize = 0;
 
         const bool control = (_header[0] & 0x08) != 0;
-        if (control && _frames == 0)  // pings and pongs between messages
-            return {};
+        if (control && _frames == 0)  // pings and pongs between messages, each of which is answered
+            return CountBetween();
         if (_frames++ == 0)
             _begun = Clock::now();
         if (_frames > _bounds.mostFrames)
@@ -145,6 +145,17 @@ private:
         if (!control && (_header[0] & 0x80) != 0)
             _frames = 0;
         return {};
+    }
+
+    /// The control frames between messages are bounded as a message's are: so many frames from the first of a run, and
+    /// once that run's time has passed a new one begins. A peer that pings now and then never meets the bound.
+    beast::error_code CountBetween() {
+        const Clock::time_point now = Clock::now();
+        if (_between++ == 0 || now - _betweenBegun > _bounds.longest) {
+            _between = 1;
+            _betweenBegun = now;
+        }
+        return _between > _bounds.mostFrames ? asio::error::message_size : beast::error_code();
     }
 
     Next _next;
@@ -157,6 +168,8 @@ private:
     /// Of the message that has begun, control frames among them.
     int _frames = 0;
     Clock::time_point _begun;
+    int _between = 0;
+    Clock::time_point _betweenBegun;
 };
 
 template <class Next, class Handler>

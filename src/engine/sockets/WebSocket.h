@@ -20,7 +20,8 @@ public:
     static constexpr std::size_t LongestMessage = 1 << 20;
 
     /// A message of more frames than this, empty ones and the control frames among them counted, fails the connection;
-    /// and so does one that has not ended this many seconds after its first frame. Both are taken at `Connect`.
+    /// and so does one that has not ended this many seconds after its first frame. Between messages, more control
+    /// frames than this within that many seconds fail it too. Both are taken at `Connect`.
     int mostFramesOfAMessage = 4096;
     double longestMessageTime = 60;
 

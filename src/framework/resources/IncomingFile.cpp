@@ -100,7 +100,7 @@ IncomingFile::IncomingFile(ResourceEntry entry, std::string path, std::string in
       _hashing(std::make_unique<Hashing>()) {}
 
 IncomingFile::~IncomingFile() {
-    std::remove(_partialPath.c_str());
+    Guarded(nullptr, [this] { RemoveFile(_partialPath, _inside); });
 }
 
 void IncomingFile::Append(std::string_view bytes) {

@@ -36,7 +36,10 @@ bool HasLength(const std::string& path, std::int64_t length) {
 }  // namespace
 
 ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder, std::string publicKey)
-    : _readOnly(std::move(readOnlyFolder)), _readWrite(std::move(readWriteFolder)), _publicKey(std::move(publicKey)) {
+    : _readOnly(std::move(readOnlyFolder)),
+      _readWrite(std::move(readWriteFolder)),
+      _inside(GuardingFolder(_readWrite, Engine::IsRunning() ? The<Environment>().dataFolder : "")),
+      _publicKey(std::move(publicKey)) {
     const std::optional<std::string> package =
         TryReadFile(_readOnly + "/" + VersionList::FileName, VersionList::LongestText);
     _package = TryParse(package).value_or(VersionList());
@@ -120,7 +123,7 @@ VersionList ResourceCatalog::TakeList(std::string_view text) {
 VersionList ResourceCatalog::TakeList(std::string_view text, VersionList list, bool trusted) {
     StoredList();  // which raises the highest version to the stored list's
     Vet(list, trusted);
-    ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _readWrite);
+    ReplaceFile(_readWrite + "/" + VersionList::FileName, text, _inside);
     RaiseHighest(list.version);  // after the list, which a later start would otherwise refuse
     _stored.emplace(list);
     _recordChanged |= std::exchange(_storedUnder, _packageHash) != _packageHash;
@@ -169,7 +172,9 @@ ResourceCheck ResourceCatalog::Use(VersionList list) {
     Index(std::move(list));
     ResourceCheck check;
     const auto remove = [&](const ResourceEntry& entry) {
-        check.removedCount += std::remove(DownloadPath(entry).c_str()) == 0 ? 1 : 0;
+        bool removed = false;
+        Guarded(nullptr, [&] { removed = RemoveFile(DownloadPath(entry), _inside); });
+        check.removedCount += removed ? 1 : 0;
     };
     for (auto& [name, resource] : _resources) {
         resource.place = Locate(resource.entry);
@@ -277,7 +282,7 @@ void ResourceCatalog::Save() {
     VersionList record{_storedUnder};
     for (const auto& [name, entry] : _downloads)
         record.resources.push_back(entry);
-    Guarded(nullptr, [&] { ReplaceFile(_readWrite + "/" + VersionList::RecordFileName, record.Write(), _readWrite); });
+    Guarded(nullptr, [&] { ReplaceFile(_readWrite + "/" + VersionList::RecordFileName, record.Write(), _inside); });
 }
 
 }  // namespace framework

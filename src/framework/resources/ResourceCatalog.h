@@ -107,6 +107,8 @@ private:
 
     std::string _readOnly;
     std::string _readWrite;
+    /// No link is followed below it to what is written in the read-write folder: the data folder, when that holds it.
+    std::string _inside;
     std::string _publicKey;
     VersionList _package;
     int _packageHash = 0;

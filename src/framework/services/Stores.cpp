@@ -95,7 +95,7 @@ void FileStore::Write(const std::string& name, std::string_view bytes) {
 }
 
 void FileStore::Remove(const std::string& name) {
-    std::filesystem::remove(StoredPath(name));
+    RemoveFile(StoredPath(name), The<Environment>().dataFolder);
 }
 
 }  // namespace framework

@@ -90,8 +90,8 @@ int Downloads::Add(const std::string& url, std::string path, TransferCallback ca
 Routine Downloads::Run(std::string url, std::string path, TransferCallback callback, Progress progress) {
     const std::string partial = fmt::format("{}.{}.download", path, _serial);
     const Turnstile::Turn turn = co_await _turnstile.Enter(_agentCount);
-    const ScopeExit tidy([&partial] { std::remove(partial.c_str()); });
     const std::string inside = The<Environment>().dataFolder;
+    const ScopeExit tidy([&partial, &inside] { RemoveFile(partial, inside); });
     std::string error;
     try {
         MakeFolders(std::filesystem::path(path).parent_path(), inside);  // so that the file's folder is no link
@@ -107,6 +107,7 @@ Routine Downloads::Run(std::string url, std::string path, TransferCallback callb
     WebRequest request(std::move(url));
     request.stallTimeout = timeout;
     request.downloadPath = partial;
+    request.downloadInside = inside;
     request.longestAnswer = WebRequest::LongestForScripts;  // what stays in memory: an error's page, never the file
     request.onProgress = std::move(progress);
     const WebResponse response = co_await Fetch(std::move(request));

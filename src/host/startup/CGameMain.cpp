@@ -25,7 +25,9 @@ void WipeOncePerPackage() {
     WXPlayerPrefs::DeleteAll();
     if (host::Init::WasConfirmedInThisRun())
         WXPlayerPrefs::SetInt(host::Init::ConfirmKey, 1);
-    CLuaFunction::ClearFolder(The<Environment>().PersistentFolder());
+    // A folder that cannot be emptied, such as a link planted in its place, is logged, and tried again next time.
+    if (!Guarded(nullptr, [] { CLuaFunction::ClearFolder(The<Environment>().PersistentFolder()); }))
+        return;
     WXPlayerPrefs::SetString(key, "1");
     WXPlayerPrefs::Save();  // at once, or a kill would have the next start wipe what this run downloads
 }

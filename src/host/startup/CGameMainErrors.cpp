@@ -1,5 +1,4 @@
-#include <filesystem>
-
+#include "engine/core/Files.h"
 #include "engine/core/Logger.h"
 #include "engine/net/Web.h"
 #include "framework/services/Core.h"
@@ -70,8 +69,10 @@ void CGameMain::HandleMessage(const std::string& text, const std::string& stackT
     last = entry;
     if (type < LogLevel::Error || !initLog || !Owner().IsActive())
         return;
-    std::error_code ignored;
-    std::filesystem::remove(errorFilePath, ignored);
+    try {
+        RemoveFile(errorFilePath, The<Environment>().dataFolder);
+    } catch (const std::exception&) {  // as silent as ever, since logging it would come back here
+    }
     StartRoutine(Report(type == LogLevel::Exception
                             ? fmt::format("device: {0}\nException: {1}\nstack trace: {2}", "", text, stackTrace)
                             : fmt::format("Error: {0}\nstack trace: {1}", text, stackTrace)));

@@ -17,7 +17,7 @@ void CThread::StartThread(std::optional<std::string> saveDir, std::optional<std:
                               inside = engine::The<engine::Environment>().dataFolder] {
         if (!std::filesystem::is_directory(folder)) {
             engine::LogInfo("存档文件夹不存在 创建文件夹");
-            std::filesystem::create_directories(folder);
+            engine::MakeFolders(folder, inside);
         }
         engine::ReplaceFile(file, text, inside);
     });

@@ -21,6 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Error;
 
+/// What the scripts write below it is reached from it without following a link.
+const std::string& DataFolder() {
+    return engine::The<engine::Environment>().dataFolder;
+}
+
 bool IsSameFolder(const std::string& one, const std::string& other) {
     std::error_code oneError;
     std::error_code otherError;
@@ -85,6 +90,7 @@ std::string Decode(std::string_view bytes) {
 
 void UnpackUpdateFile(const std::string& packPath, const std::string& targetFolder) {
     const std::string folder = Required(targetFolder) + "/";
+    const std::string inside = engine::GuardingFolder(folder, DataFolder());
     FileStream pack(Required(packPath), FileStream::Mode::Open, FileStream::Access::Read);
     // Into the data folder, the maker's version list makes the files that it names count at once, as a downloaded
     // one does: the catalog vets it and takes it in place of the stored one, once the files are there.
@@ -112,7 +118,7 @@ void UnpackUpdateFile(const std::string& packPath, const std::string& targetFold
         std::string data = ReadExactly(pack, length);
         if (intoData)
             arrived[name] = engine::Sha256(data);
-        engine::ReplaceFile(folder + name, data, folder);
+        engine::ReplaceFile(folder + name, data, inside);
     }
     if (!list)
         return;
@@ -134,7 +140,7 @@ void InstallAPK(const std::string& path, bool) {
 }
 
 void CreateDirectory(const std::string& path) {
-    fs::create_directories(Required(path));
+    engine::MakeFolders(Required(path), DataFolder());
 }
 
 void CreatFolder(const std::string& path) {
@@ -154,7 +160,7 @@ bool FileExists(const std::string& fileName) {
 void DeleteFile(const std::string& fileName) {
     if (DirectoryExists(Required(fileName)))
         throw Error("{} is a folder", fileName);
-    fs::remove(fileName);
+    engine::RemoveFile(fileName, DataFolder());
 }
 
 std::string GetDirectoryName(const std::string& path) {
@@ -181,7 +187,7 @@ std::string ReadByteFile(const std::string& path) {
 void WriteAllBytes(const std::string& path, std::string_view bytes) {
     if (const std::string folder = GetDirectoryName(Required(path)); !folder.empty() && !DirectoryExists(folder))
         throw Error("Cannot write {}: its folder does not exist", path);
-    engine::ReplaceFile(path, bytes, engine::The<engine::Environment>().dataFolder);
+    engine::ReplaceFile(path, bytes, DataFolder());
 }
 
 void WriteAllText(const std::string& path, std::string_view contents) {
@@ -210,12 +216,11 @@ void ChangeFileName(const std::string& source, const std::string& destination) {
     if (Malformed(source) || Malformed(destination) || !FileExists(source) ||
         fs::symlink_status(destination, error).type() != fs::file_type::not_found)  // a link is there, even a dead one
         return;
-    fs::rename(source, destination, error);
-    if (error != std::errc::cross_device_link)
-        return;
     try {
-        engine::ReplaceFile(destination, engine::ReadFile(source), engine::The<engine::Environment>().dataFolder);
-        fs::remove(source, error);
+        if (!engine::MoveFile(source, destination, DataFolder())) {  // to another disk
+            engine::ReplaceFile(destination, engine::ReadFile(source), DataFolder());
+            engine::RemoveTree(source, DataFolder());
+        }
     } catch (const std::exception&) {
     }
 }
@@ -223,18 +228,20 @@ void ChangeFileName(const std::string& source, const std::string& destination) {
 void ClearFolder(const std::string& path, std::string_view exception) {
     if (!DirectoryExists(path))
         return;
+    const std::string inside = engine::GuardingFolder(path, DataFolder());
     for (const fs::path& entry : std::vector<fs::path>(fs::directory_iterator(Required(path)), {}))
         if (exception.empty() || !engine::Contains(entry.native(), exception))
-            fs::remove_all(entry);
+            engine::RemoveTree(entry, inside);
 }
 
 void CopyFiles(const std::string& source, const std::string& destination) {
     const fs::path folder = Required(destination);
+    const std::string inside = engine::GuardingFolder(folder, DataFolder());
     for (const std::string& file : GetAllFiles(source)) {
         const fs::path copy = folder / fs::path(file).lexically_relative(source);
         if (fs::symlink_status(copy).type() != fs::file_type::not_found)  // a link, even one that leads nowhere
             throw Error("Cannot copy {}: {} exists", file, copy.string());
-        engine::ReplaceFile(copy, engine::ReadFile(file), folder);
+        engine::ReplaceFile(copy, engine::ReadFile(file), inside);
     }
     engine::LogWarning("Copy {0} -> {1}", source, destination);
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace host {
@@ -47,11 +49,13 @@ T FileStream::Checked(T result) const {
 FileStream::FileStream(std::string path, Mode mode, Access access) : _path(std::move(path)) {
     if (access == Access::Read && (FlagsOf(mode) & O_TRUNC) != 0)
         throw Error("{} cannot be emptied without write access", _path);
-    // Never writes through a link, which someone may have planted where the game keeps its files, and refuses a pipe
-    // or a device in the file's place without waiting on it: it would block, or never end.
-    const int noLink = access == Access::Read ? 0 : O_NOFOLLOW;
-    _descriptor = Checked(
-        open(_path.c_str(), FlagsOf(mode) | FlagsOf(access) | noLink | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    // Never writes through a link, at the file or among its folders, which someone may have planted where the game
+    // keeps its files, and refuses a pipe or a device in the file's place without waiting on it: it would block, or
+    // never end.
+    const int flags = FlagsOf(mode) | FlagsOf(access) | O_NOCTTY | O_NONBLOCK;
+    _descriptor = Checked(access == Access::Read
+                              ? open(_path.c_str(), flags | O_CLOEXEC)
+                              : engine::OpenWithoutLinks(_path, flags, engine::The<engine::Environment>().dataFolder));
     struct stat status {};
     if (fstat(_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(_descriptor);

@@ -34,9 +34,10 @@ void MiscUtils::CopyDirectory(const std::string& source, const std::string& targ
     if (isReplace && fs::exists(target)) {
         if (*fs::relative(source, target).begin() != "..")
             throw Error("Replacing {} would delete its source", target);
-        fs::remove_all(target);
+        RemoveTree(target, GuardingFolder(target, The<Environment>().dataFolder));
     }
 
+    const std::string inside = GuardingFolder(target, The<Environment>().dataFolder);
     // Listed first, because the target may lie inside the source.
     const std::vector<fs::directory_entry> entries{fs::recursive_directory_iterator(source), {}};
     for (const fs::directory_entry& entry : entries) {
@@ -50,7 +51,7 @@ void MiscUtils::CopyDirectory(const std::string& source, const std::string& targ
             throw Error("{} would be copied out of {}", relative, target);
         const fs::path destination = fs::path(target) / relative;
         if (isDeleteExist || fs::symlink_status(destination).type() == fs::file_type::not_found)
-            ReplaceFile(destination, ReadFile(entry.path()), target);
+            ReplaceFile(destination, ReadFile(entry.path()), inside);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "services/net/CClientSocket.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "host/base/ScriptLog.h"
@@ -21,7 +23,8 @@ bool CClientSocket::ConnectServer(const std::string& address, const std::string&
 
     m_Socket.reset();
     GetAllSocketEvent();  // and, with no socket, no reading goes on
-    m_byBuffer.clear();
+    m_nBufferLength = 0;
+    m_byBuffer.assign(BUFFER_SIZE, 0);
     _state = State::Connecting;
     try {
         m_Socket =
@@ -49,11 +52,12 @@ void CClientSocket::ConnectServerCallBack(const std::string& error) {
 
 TcpSocket::Next CClientSocket::ReceiveData(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::string_view piece = bytes.substr(0, BUFFER_SIZE - m_byBuffer.size());
+        const std::string_view piece = bytes.substr(0, BUFFER_SIZE - m_nBufferLength);
         bytes.remove_prefix(piece.size());
-        m_byBuffer += piece;
+        std::ranges::copy(piece, m_byBuffer.begin() + m_nBufferLength);
+        m_nBufferLength += static_cast<std::int32_t>(piece.size());
         QueueCompleteFrames();
-        if (m_byBuffer.size() == BUFFER_SIZE) {
+        if (static_cast<std::size_t>(m_nBufferLength) == BUFFER_SIZE) {
             OnLost("the buffer is full and holds no frame");
             return TcpSocket::Next::Close;
         }
@@ -64,8 +68,12 @@ TcpSocket::Next CClientSocket::ReceiveData(std::string_view bytes) {
 }
 
 void CClientSocket::QueueCompleteFrames() {
-    for (std::string& message : framing::TakeFrames(m_byBuffer))
+    std::size_t consumed = 0;
+    for (std::string& message :
+         framing::CutFrames({m_byBuffer.data(), static_cast<std::size_t>(m_nBufferLength)}, consumed))
         AddSocketEventQueue({emSocketEventType_Receive, std::move(message)});
+    std::copy(m_byBuffer.begin() + consumed, m_byBuffer.begin() + m_nBufferLength, m_byBuffer.begin());
+    m_nBufferLength -= static_cast<std::int32_t>(consumed);
 }
 
 void CClientSocket::OnLost(const std::string& error) {

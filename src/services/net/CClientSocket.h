@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/sockets/TcpSocket.h"
 
@@ -70,8 +71,9 @@ private:
 
     std::atomic<State> _state = State::None;
     std::unique_ptr<engine::TcpSocket> m_Socket;
-    /// The beginning of a frame whose end has not arrived.
-    std::string m_byBuffer;
+    /// Made at each connect. Its first `m_nBufferLength` bytes are the beginning of a frame whose end has not arrived.
+    std::vector<char> m_byBuffer;
+    std::int32_t m_nBufferLength = 0;
     std::mutex _queueLock;
     std::deque<CSocketEvent> m_socketEventQueue;
     std::size_t _queuedCost = 0;

@@ -32,9 +32,9 @@ std::optional<std::string> ToMessage(std::string_view fromId) {
     return message.ToBytes();
 }
 
-std::vector<std::string> TakeFrames(std::string& stream) {
+std::vector<std::string> CutFrames(std::string_view stream, std::size_t& consumed) {
     std::vector<std::string> messages;
-    std::size_t consumed = 0;
+    consumed = 0;
     for (std::string_view rest = stream; rest.size() >= HeaderSize && std::ssize(rest) >= ShortAt(rest, 0);) {
         const int bodyLength = ShortAt(rest, BodyLengthOffset);
         if (bodyLength < 0) {  // passed over for good, or such headers would fill the stream
@@ -48,6 +48,12 @@ std::vector<std::string> TakeFrames(std::string& stream) {
         rest.remove_prefix(HeaderSize + bodyLength);
         consumed = stream.size() - rest.size();
     }
+    return messages;
+}
+
+std::vector<std::string> TakeFrames(std::string& stream) {
+    std::size_t consumed = 0;
+    std::vector<std::string> messages = CutFrames(stream, consumed);
     stream.erase(0, consumed);
     return messages;
 }

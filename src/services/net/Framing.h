@@ -21,8 +21,10 @@ std::string EncodeFrame(std::string_view body, std::int16_t id);
 /// The message of a frame given from its id on; nothing when that is too short for its header or body.
 std::optional<std::string> ToMessage(std::string_view fromId);
 std::int16_t ShortAt(std::string_view bytes, std::size_t offset);
-/// Takes the complete frames off the front of a stream, as messages, and leaves the beginning of the next. A frame
-/// whose body length is negative is passed over.
+/// The complete frames at the front of a stream, as messages; `consumed` is then where the next frame begins. A
+/// frame whose body length is negative is passed over.
+std::vector<std::string> CutFrames(std::string_view stream, std::size_t& consumed);
+/// Takes the complete frames off the front of a stream, as messages, and leaves the beginning of the next.
 std::vector<std::string> TakeFrames(std::string& stream);
 
 }  // namespace services::framing

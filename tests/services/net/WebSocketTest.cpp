@@ -169,6 +169,10 @@ TEST_F(GameServer, AMessageMayHaveOnlySoManyFramesAndTakeOnlySoLong) {
     socket.Connect();
     EXPECT_TRUE(RunUntil([&] { return socket.GetState() == WebSocket::State::Closed; }));
     EXPECT_THAT(heard, testing::ElementsAre("Connection timed out", "1006"));
+
+    // Each ping between messages is answered, so a flood of them is as costly as one of empty frames.
+    Connect("/pings");
+    EXPECT_EQ(Hear(2), "open 0|-An error occured: Message too long\n");
 }
 
 TEST_F(GameServer, AReplacedConnectionIsHeardNoMore) {

@@ -36,6 +36,10 @@ async def serve(socket, path):
         while True:
             socket.transport.write(b"\x00\x00" * 1000)
             await socket.drain()
+    elif name == "pings":  # pings between messages, for ever
+        while True:
+            socket.transport.write(b"\x89\x00" * 1000)
+            await socket.drain()
     elif name == "trickle":  # a message that a byte at a time continues
         socket.transport.write(b"\x02\x01a")
         while True:
