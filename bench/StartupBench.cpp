@@ -266,10 +266,10 @@ void FindingTheStartUpBundles(benchmark::State& state) {
             if (way == Unchecked) {
                 benchmark::DoNotOptimize(ReadFile(catalog.NewestCopy(name)));
             } else if (way == HashedThenRead) {
-                if (Sha256(ReadFile(downloaded)) != catalog.NamedSha256(name))
+                if (Sha256(ReadFile(downloaded)) != catalog.NamedEntry(name)->sha256)
                     state.SkipWithError("The bundle is not the one that the list names");
                 benchmark::DoNotOptimize(ReadFile(downloaded));
-            } else if (Sha256(ReadFile(downloaded)) != catalog.NamedSha256(name)) {
+            } else if (Sha256(ReadFile(downloaded)) != catalog.NamedEntry(name)->sha256) {
                 state.SkipWithError("The bundle is not the one that the list names");
             }
         }
