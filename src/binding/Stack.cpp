@@ -60,10 +60,11 @@ Value ReadData(lua_State* L, int index, int depth, int& budget) {
     std::map<std::string, Value> sorted;  // a table's own order changes from run to run
     for (lua_pushnil(L); lua_next(L, index); lua_pop(L, 1))
         sorted[Get<Value>(L, -2).ToText()] = ReadData(L, lua_gettop(L), depth + 1, budget);
-    ValueMap map;
+    std::vector<ValueMap::Entry> entries;
+    entries.reserve(sorted.size());
     for (auto& [key, value] : sorted)
-        map.Set(key, std::move(value));
-    return map;
+        entries.emplace_back(key, std::move(value));
+    return ValueMap::FromDistinct(std::move(entries));
 }
 
 const TypeInfo* FindType(lua_State* L, int index) {

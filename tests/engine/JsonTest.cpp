@@ -37,6 +37,26 @@ TEST(Json, LongListsAndMapsAreReadAndWrittenWhole) {
     EXPECT_EQ(ToJson(*map), text);
 }
 
+TEST(Json, AMapLaidOverAnotherReplacesInPlaceAndAddsInOrder) {
+    for (const std::size_t keys : {5, 200'000}) {  // a short map and a long one, which used to take minutes
+        SCOPED_TRACE(keys);
+        ValueMap map = TryParseJson(LongMap(keys)).value().AsMap();
+        const ValueMap over =
+            TryParseJson(fmt::format(R"({{"new":"a","k1":"b","k{}":"c","k0":null,"new2":1}})", keys - 1))
+                .value()
+                .AsMap();
+        map.Merge(over);
+        map.Merge(map);
+        ASSERT_EQ(map.size(), keys + 2);
+        EXPECT_TRUE(map.begin()[0].second.IsNull());
+        EXPECT_EQ(map.begin()[1].second.AsString(), "b");
+        EXPECT_EQ(map.end()[-3].second.AsString(), "c");
+        EXPECT_EQ(map.end()[-2].first, "new");
+        EXPECT_EQ(map.end()[-1].first, "new2");
+        EXPECT_EQ(map[fmt::format("k{}", keys / 2)].AsInteger(), static_cast<std::int64_t>(keys / 2));
+    }
+}
+
 TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue) {
     for (const std::size_t keys : {3, 100}) {  // a short map and one that is looked up
         SCOPED_TRACE(keys);

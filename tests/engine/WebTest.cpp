@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -213,20 +216,40 @@ TEST_F(WebTest, ARequestEndsWithItsOwner) {
 }
 
 TEST_F(WebTest, EachHopOfARedirectKeepsTheTrustOfTheOneBefore) {
+    // The server stands for a proxy too, so that a server elsewhere answers through it.
+    const std::string elsewhere = "http://elsewhere.test";
+    const char* const proxySetting = std::getenv("http_proxy");
+    const std::optional<std::string> proxy = proxySetting ? std::optional<std::string>(proxySetting) : std::nullopt;
+    ::setenv("http_proxy", server.Url().c_str(), 1);
     server.On("/admin", {.body = "done"});
-    // Written so, this machine's address is not known to be this machine's, and stands for a server elsewhere.
-    std::string elsewhere = server.Url();
-    elsewhere.replace(elsewhere.find("127.0.0.1"), 9, "[::ffff:127.0.0.1]");
+    server.On(elsewhere + "/admin", {.body = "done"});
+    server.On(elsewhere + "/in", {.status = 302, .headers = {{"Location", server.Url("/admin")}}});
     server.On("/away", {.status = 302, .headers = {{"Location", elsewhere + "/in"}}});
-    server.On("/in", {.status = 302, .headers = {{"Location", server.Url("/admin")}}});
     ASSERT_EQ(Get(elsewhere + "/admin").body, "done");
-    for (const auto& [from, to] :
-         {std::pair(elsewhere + "/in", server.Url("/admin")), std::pair(server.Url("/away"), elsewhere + "/in")}) {
-        const WebResponse refused = Get(from);
-        EXPECT_EQ(refused.result, Result::ConnectionError) << from;
-        EXPECT_THAT(refused.error, testing::HasSubstr("is not followed: " + to));
+    // However this machine is spelt, a server elsewhere does not reach it by a redirect.
+    for (const std::string& local :
+         {std::string("http://[::ffff:127.0.0.1]"), std::string("http://0.0.0.0"), std::string("http://localhost.")}) {
+        std::string admin = server.Url("/admin");
+        admin.replace(0, admin.rfind(':'), local);
+        server.On(elsewhere + "/to" + local, {.status = 302, .headers = {{"Location", admin}}});
     }
-    EXPECT_EQ(server.TakeRequests().size(), 3u);  // the admin page once, and never by way of a redirect
+    const WebResponse refused = Get(elsewhere + "/in");
+    EXPECT_EQ(refused.result, Result::ConnectionError);
+    EXPECT_THAT(refused.error, testing::HasSubstr("is not followed: " + server.Url("/admin")));
+    // This machine is not taken past the proxy, so going elsewhere from it ends before any request: it cannot be
+    // seen to be refused here, only to fail.
+    EXPECT_EQ(Get(server.Url("/away")).result, Result::ConnectionError);
+    for (const char* local : {"http://[::ffff:127.0.0.1]", "http://0.0.0.0", "http://localhost."}) {
+        const WebResponse refused = Get(elsewhere + "/to" + local);
+        EXPECT_EQ(refused.result, Result::ConnectionError) << local;
+        EXPECT_THAT(refused.error, testing::HasSubstr("is not followed: " + std::string(local))) << local;
+    }
+    proxy ? ::setenv("http_proxy", proxy->c_str(), 1) : ::unsetenv("http_proxy");
+    // The admin page once, and never by way of a redirect.
+    const auto requests = server.TakeRequests();
+    EXPECT_EQ(std::ranges::count(requests, "/admin", &support::HttpRequest::path), 0);
+    EXPECT_EQ(std::ranges::count(requests, elsewhere + "/admin", &support::HttpRequest::path), 1);
+    EXPECT_EQ(std::ranges::count(requests, elsewhere + "/in", &support::HttpRequest::path), 1);
 }
 
 TEST(Url, AnAddressKeepsTheTrustOfItsOrigin) {
@@ -242,6 +265,13 @@ TEST(Url, AnAddressKeepsTheTrustOfItsOrigin) {
              Case{"https://a.test/v", "/srv/r", false},
              Case{"https://a.test/v", "http://127.0.0.1:8/admin?do=1", false},
              Case{"https://a.test/v", "https://localhost/admin", false},
+             Case{"https://a.test/v", "https://[::ffff:127.0.0.1]/admin", false},
+             Case{"https://a.test/v", "https://0.0.0.0:8/admin", false},
+             Case{"https://a.test/v", "https://localhost./admin", false},
+             Case{"https://a.test/v", "file://localhost/srv/r", false},
+             Case{"file:///srv/v", "file://a.test/srv/r", false},
+             Case{"http://a.test/v", "http://2130706433/admin", false},
+             Case{"http://[::ffff:127.0.0.1]:8/v", "http://127.1:9/r", true},
              Case{"file:///srv/v", "/srv/r", true},
              Case{"file:///srv/v", "https://b.test/r", true},
              Case{"file:///srv/v", "http://localhost/r", false},
@@ -255,6 +285,26 @@ TEST(Url, AnAddressKeepsTheTrustOfItsOrigin) {
              Case{"http://a.test/v", "ftp://b.test/r", false},
          })
         EXPECT_EQ(KeepsTrust(origin, address), keeps) << origin << " -> " << address;
+}
+
+TEST(Url, EverySpellingOfThisMachineIsThisMachine) {
+    for (const char* url : {"http://127.1/", "http://2130706433/", "http://0x7f000001/", "http://0177.0.0.1/",
+                            "http://0.0.0.0/", "http://0/", "http://[::]/", "http://[0:0:0:0:0:0:0:1]/",
+                            "http://[::ffff:127.0.0.1]/", "http://[::ffff:7f00:2]/", "http://localhost./",
+                            "http://LocalHost:8/", "http://a.localhost./", "https://u:p@127.0.0.1/"})
+        EXPECT_TRUE(IsLoopback(url)) << url;
+    for (const char* url :
+         {"http://127.0.0.1.a.test/", "http://128.0.0.1/", "http://[::2]/", "http://[::ffff:8.8.8.8]/",
+          "http://localhost.a.test/", "http://127.0.0.1@a.test/", "http://0.0.0.1/", ""})
+        EXPECT_FALSE(IsLoopback(url)) << url;
+}
+
+TEST(Url, AFileAddressNamesAPathOnThisMachineOnly) {
+    EXPECT_EQ(PathOfAddress("file:///srv/r?h=1"), "/srv/r");
+    EXPECT_EQ(PathOfAddress("file://localhost/srv/r"), "/srv/r");
+    EXPECT_EQ(PathOfAddress("FILE:///srv/r"), "/srv/r");
+    for (const char* url : {"file://a.test/srv/r", "file://srv/r", "file:/srv/r", "file:srv", "srv/r"})
+        EXPECT_EQ(PathOfAddress(url), std::nullopt) << url;
 }
 
 TEST(Url, OnlyHttpsThisMachineAndFilesAreTamperProof) {

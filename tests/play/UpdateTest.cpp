@@ -500,6 +500,19 @@ TEST_F(Update, TheAddressThatTheRecordGivesKeepsTheTrustOfTheRecord) {
         EXPECT_THAT(server.TakeRequests(), IsEmpty());
         EXPECT_FALSE(fs::exists(Persistent(VersionList::FileName)));
     }
+    // A script that hands the folder's genuine record over itself is held to the same trust.
+    std::string handOver = "local version = Utility.CustomVersion.New()\n";
+    const Value folderRecord = ParseJson(ReadFile(folder + "/version.json"), "version.json");
+    for (const auto& [name, value] : folderRecord.AsMap())
+        if (value.IsInteger())
+            handOver += fmt::format("version.{} = {}\n", name, value.AsInteger());
+    TakeErrors();
+    Lua(handOver + fmt::format(R"(version.ResourceUrl = "{}"
+        GameEntry.Event:Fire(nil, LuaEventArgs.New(-1, version)))",
+                               FileAddress(folder)));
+    Step(30);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("not reached as safely as the record:" + FileAddress(folder))));
+    EXPECT_FALSE(fs::exists(Persistent(VersionList::FileName)));
 
     secure.On("/moved/*", {.status = 302, .headers = {{"Location", server.Url(Line + "/")}}});
     launch(secure.Url("/moved"));

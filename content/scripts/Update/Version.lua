@@ -7,14 +7,6 @@ local REQUIRED = {
     "InternalResourceVersion", "VersionListLength", "VersionListHashCode", "VersionListZipLength", "VersionListZipHashCode",
 }
 
-local function Origin()
-    local settings = ProjectSetting.instance
-    if settings.gameDomain == "" then return Url.OfFile(Engine.contentFolder) end
-    local address = settings.gameResHotURL
-    if address:find("://", 1, true) then return address end
-    return (Url.IsLoopback("http://" .. address) and "http://" or "https://") .. address
-end
-
 -- Fields that this build does not know are left out, so that a newer server can add some. The record is not signed,
 -- so the address that it names has to be reached at least as safely as the record was.
 local function Read(text, origin)
@@ -35,7 +27,7 @@ local function Read(text, origin)
 end
 
 function Version.Fetch(onFetched, onFailed)
-    local origin = Origin()
+    local origin = Url.OfVersionRecord()
     if not Url.IsTamperProof(origin) then return onFailed("Updates are taken only over HTTPS") end
     GameEntry.WebRequest:Get(origin .. "/version.json?p=" .. os.time(), function(success, text)
         if not success then return onFailed(text) end

@@ -26,10 +26,10 @@ Value RecordToValue(const T& record) {
     } else if constexpr (std::is_convertible_v<const T&, Value>) {
         return record;
     } else if constexpr (requires { typename T::mapped_type; }) {
-        ValueMap map;
+        std::vector<ValueMap::Entry> entries;  // the keys of a map differ
         for (const auto& [key, item] : record)
-            map.Set(key, RecordToValue(item));
-        return map;
+            entries.emplace_back(key, RecordToValue(item));
+        return ValueMap::FromDistinct(std::move(entries));
     } else if constexpr (requires { record.begin(); }) {
         ValueList list;
         for (const auto& item : record)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -49,8 +50,20 @@ void ValueMap::Set(std::string_view key, Value value) {
 }
 
 void ValueMap::Merge(const ValueMap& other) {
-    for (const auto& [key, value] : other)
-        Set(key, value);
+    // Looking each key up by itself would cost time quadratic in the length of a long map, so the keys are indexed
+    // once. The room is made first, so that the indexed keys stay where they are.
+    _entries.reserve(_entries.size() + other.size());
+    std::unordered_map<std::string_view, std::size_t> places;
+    places.reserve(_entries.size() + other.size());
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        places.try_emplace(_entries[i].first, i);
+    for (const auto& [key, value] : other) {
+        const auto [place, added] = places.try_emplace(key, _entries.size());
+        if (added)
+            _entries.emplace_back(key, value);
+        else
+            _entries[place->second].second = value;
+    }
 }
 
 bool ValueMap::Remove(std::string_view key) {

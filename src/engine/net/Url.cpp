@@ -1,10 +1,13 @@
 #include "engine/net/Url.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include <arpa/inet.h>
 #include <fmt/core.h>
+#include <netinet/in.h>
 
 #include "engine/core/Strings.h"
 #include "engine/net/Curl.h"
@@ -38,11 +41,28 @@ std::string HostOf(const std::string& url) {
 }
 
 bool IsLoopback(const std::string& url) {
-    const std::string host = HostOf(url);
-    const bool numeric = host.find_first_not_of("0123456789.") == std::string::npos;
+    std::string host = HostOf(url);
+    if (host.ends_with('.'))  // a name with its root's dot is the same name
+        host.pop_back();
     // libcurl itself answers every name under "localhost" with this machine.
-    return host == "localhost" || host.ends_with(".localhost") || host == "[::1]" ||
-           (numeric && host.starts_with("127."));
+    if (host == "localhost" || host.ends_with(".localhost"))
+        return true;
+    // Any address of the loopback network reaches this machine, and so does the unspecified one, however it is spelt.
+    const auto isLocal = [](in_addr_t address) { return (ntohl(address) >> 24) == 127 || address == INADDR_ANY; };
+    if (host.starts_with('[') && host.ends_with(']')) {
+        const std::string inner = host.substr(1, host.find_first_of("%]") - 1);
+        in6_addr address{};
+        if (inet_pton(AF_INET6, inner.c_str(), &address) != 1)
+            return false;
+        if (IN6_IS_ADDR_LOOPBACK(&address) || IN6_IS_ADDR_UNSPECIFIED(&address))
+            return true;
+        in_addr_t mapped = 0;
+        std::memcpy(&mapped, address.s6_addr + 12, sizeof mapped);
+        return IN6_IS_ADDR_V4MAPPED(&address) && isLocal(mapped);
+    }
+    in_addr address{};
+    return host.find_first_not_of("0123456789abcdefx.") == std::string::npos && inet_aton(host.c_str(), &address) &&
+           isLocal(address.s_addr);
 }
 
 bool IsTamperProof(const std::string& url) {
@@ -79,9 +99,14 @@ std::string FileAddress(const std::string& path) {
 std::optional<std::string> PathOfAddress(std::string_view url) {
     if (url.starts_with('/'))
         return std::string(url);
-    if (!url.starts_with(FileScheme))
+    if (!ToLower(std::string(url.substr(0, FileScheme.size()))).starts_with(FileScheme))
         return std::nullopt;
     url.remove_prefix(FileScheme.size());
+    // A file address names a file of this machine: its host is empty or "localhost".
+    const std::size_t slash = url.find('/');
+    if (slash == std::string_view::npos || (slash > 0 && ToLower(std::string(url.substr(0, slash))) != "localhost"))
+        return std::nullopt;
+    url.remove_prefix(slash);
     return Unescape(url.substr(0, url.find('?')));
 }
 

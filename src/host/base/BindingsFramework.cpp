@@ -12,6 +12,7 @@
 #include "framework/services/Stores.h"
 #include "framework/services/Transfers.h"
 #include "host/Module.h"
+#include "host/base/ProjectSetting.h"
 
 namespace host {
 namespace {
@@ -71,7 +72,8 @@ void BindCore(LuaState& lua) {
         .Function<&engine::IsLoopback>("IsLoopback")
         .Function<&engine::IsTamperProof>("IsTamperProof")
         .Function<&engine::KeepsTrust>("KeepsTrust")
-        .Function<&engine::FileAddress>("OfFile");
+        .Function<&engine::FileAddress>("OfFile")
+        .Function<&VersionRecordOrigin>("OfVersionRecord");
 }
 
 void BindStores(LuaState& lua) {

@@ -1,5 +1,9 @@
 #include "host/base/ProjectSetting.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Strings.h"
+#include "engine/net/Url.h"
+
 namespace host {
 
 using namespace engine;
@@ -43,6 +47,16 @@ void ProjectSetting::OnWake() {
     ApplySettings();
     gameResHotURL = fmt::format("{}/{}/{}", gameDomain, NameOf(gameVer), gameResFolder);
     fontURL = gameResHotURL + "/Font/ximaiti.ttf";
+}
+
+std::string VersionRecordOrigin() {
+    const ProjectSetting& settings = ProjectSetting::instance();
+    if (settings.gameDomain.empty())
+        return FileAddress(The<Environment>().contentFolder);
+    const std::string& address = settings.gameResHotURL;
+    if (Contains(address, "://"))
+        return address;
+    return (IsLoopback("http://" + address) ? "http://" : "https://") + address;
 }
 
 }  // namespace host

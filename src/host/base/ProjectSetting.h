@@ -50,6 +50,11 @@ public:
     std::string fontURL;
 };
 
+/// Where the version record is fetched from: the content server's resource line, over HTTPS unless the server is this
+/// machine, or the packed folder when the build names no server. The record is unsigned, so whatever address it gives
+/// has to keep the trust of this one.
+std::string VersionRecordOrigin();
+
 /// The name under which an editor shows an enum value.
 struct AliasNameAttribute {
     std::string AliasName;

@@ -1,5 +1,6 @@
 #include "host/startup/Procedures.h"
 
+#include "engine/net/Url.h"
 #include "framework/formats/Encryption.h"
 #include "framework/resources/Resources.h"
 #include "framework/services/Core.h"
@@ -116,7 +117,12 @@ void ProcedureCheckVersion::Check(const CustomVersion* version) {
     if (!version)
         throw Error("The version check needs a CustomVersion");
     framework::Resources& resources = *GameEntry::Resource();
-    resources.updatePrefix = version->ResourceUrl.value_or("");
+    // The record is unsigned whoever hands it over, so the address that it gives is held to the trust of its origin.
+    const std::string address = version->ResourceUrl.value_or("");
+    if (!address.empty() && !KeepsTrust(VersionRecordOrigin(), address))
+        return framework::WriteError("The version record's ResourceUrl is not reached as safely as the record:{}",
+                                     address);
+    resources.updatePrefix = address;
     m_PreloadResourceGroups = version->PreloadResourceGroups.value_or(std::vector<std::string>());
     if (resources.IsListUpToDate(version->InternalResourceVersion))
         return InitResourceComplete();
