@@ -364,6 +364,13 @@ TEST_F(Update, AFailedVersionCheckSaysWhyAndCanBeTriedAgain) {
         driver::Tap("Go");
         ASSERT_TRUE(Shows("malformed"));
     }
+    // Nor is a real record with more fields than any could have, which would hold the game up one by one
+    ValueMap crowded = ParseJson(ReadFile(published + "/version.json"), "version.json").AsMap();
+    for (int i = 0; i < 2'000; ++i)
+        crowded.Set(fmt::format("Field{}", i), i);
+    server.On(Line + "/version.json", {.body = ToJson(crowded)});
+    driver::Tap("Go");
+    ASSERT_TRUE(Shows("malformed"));
     server.ServeFolder(Line, published);
     driver::Tap("Go");
     Accept();

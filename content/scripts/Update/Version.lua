@@ -7,14 +7,23 @@ local REQUIRED = {
     "InternalResourceVersion", "VersionListLength", "VersionListHashCode", "VersionListZipLength", "VersionListZipHashCode",
 }
 
+-- A record has some tens of fields. Until its list is checked it is anybody's, and one of thousands would be tried
+-- field by field while the game waits.
+local MOST_FIELDS = 1000
+
 -- Fields that this build does not know are left out, so that a newer server can add some. The record is not signed,
 -- so the address that it names has to be reached at least as safely as the record was.
 local function Read(text, origin)
     local fields = json.decode(text)
     if type(fields) ~= "table" then return nil, "The version record is malformed" end
+    local count = 0
+    for _ in pairs(fields) do
+        count = count + 1
+        if count > MOST_FIELDS then return nil, "The version record is malformed" end
+    end
     local version, taken = Utility.CustomVersion.New(), {}
     for name, value in pairs(fields) do
-        taken[name] = pcall(function() version[name] = value end)
+        if type(name) == "string" then taken[name] = pcall(function() version[name] = value end) end
     end
     for _, name in ipairs(REQUIRED) do
         if not taken[name] then return nil, "The version record is malformed" end
