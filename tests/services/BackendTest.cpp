@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Process.h"
 #include "engine/core/Routines.h"
+#include "engine/core/Strings.h"
 #include "engine/crypto/Crypto.h"
 #include "services/ServicesFixture.h"
 #include "services/analytics/EventTrackers.h"
@@ -269,8 +270,15 @@ TEST_F(Backend, AnEndlessOrStalledReplyIsAFailure) {
         lua->DoString("Manager:QueryProducts()");
     lua->DoString("Manager:ConfirmPurchase('o')");
     Settle();
-    EXPECT_THAT(TakeReplies(),
-                testing::MatchesRegex("(fail \\|queryShop\\|\\|, ){4}fail \\|confirmPay\\|o\\|.*(slow|timed out).*"));
+    // Each is read on a thread of its own, so they end in any order
+    const std::string taken = TakeReplies();
+    std::vector<std::string> replies;
+    for (const std::string_view reply : Split(taken, ", "))
+        replies.emplace_back(reply);
+    const std::string products = "fail |queryShop||";
+    EXPECT_THAT(replies,
+                testing::UnorderedElementsAre(products, products, products, products,
+                                              testing::MatchesRegex("fail \\|confirmPay\\|o\\|.*(slow|timed out).*")));
     EXPECT_LT(server.EndlessBytesSent(), std::size_t{4} * 32 << 20);
     EXPECT_THAT(TakeLog(), testing::Contains(HasSubstr("longer than 4194304 bytes")));
 }
