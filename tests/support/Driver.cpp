@@ -1,6 +1,9 @@
 #include "support/Driver.h"
 
+#include <thread>
+
 #include "engine/core/Files.h"
+#include "engine/core/Threads.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvases.h"
@@ -32,8 +35,13 @@ Spot::Spot(const Node& node) {
 Spot::Spot(const std::string& path) : Spot(Find(path)) {}
 
 void Step(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         Engine::Current().Step(FrameTime);
+        // A frame of the game takes real time, in which the work handed to the thread pool goes on: a long file read
+        // there would otherwise still be going after all the frames of a second had been stepped.
+        while (IsThreadPoolBusy())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 void Run(std::chrono::duration<double> time) {

@@ -9,6 +9,7 @@
 #include "engine/core/Files.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
+#include "support/Driver.h"
 
 namespace support {
 
@@ -41,8 +42,7 @@ void World::Watch() {
 }
 
 void World::Step(int frames) {
-    for (int i = 0; i < frames; ++i)
-        Engine::Current().Step(FrameTime);
+    driver::Step(frames);
 }
 
 void World::Run(std::chrono::duration<double> time) {
