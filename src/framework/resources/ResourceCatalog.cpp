@@ -42,9 +42,9 @@ ResourceCatalog::ResourceCatalog(std::string readOnlyFolder, std::string readWri
       _publicKey(std::move(publicKey)) {
     const std::optional<std::string> package =
         TryReadFile(_readOnly + "/" + VersionList::FileName, VersionList::LongestText);
-    _package = TryParse(package).value_or(VersionList());
+    _package = std::make_shared<const VersionList>(TryParse(package).value_or(VersionList()));
     _packageHash = HashCode(package.value_or(""));
-    UsePackage(_package);
+    UsePackage(*_package);
 
     const VersionList record =
         TryParse(TryReadFile(_readWrite + "/" + VersionList::RecordFileName, VersionList::LongestText))
@@ -75,11 +75,10 @@ std::optional<VersionList> ResourceCatalog::StoredList() const {
 
 std::function<bool(const VersionList&)> ResourceCatalog::TrustRule() const {
     // The package's own list names only what the package holds, so it needs no signature. Its length is compared
-    // first, which spares writing out a long list that cannot be it.
-    return [publicKey = _publicKey, package = _package.Write(),
-            count = _package.resources.size()](const VersionList& list) {
+    // first, which spares writing out a long list that cannot be it, and the package's list is written out only then.
+    return [publicKey = _publicKey, package = _package](const VersionList& list) {
         return (!publicKey.empty() && list.IsSignedBy(publicKey)) ||
-               (list.resources.size() == count && list.Write() == package);
+               (list.resources.size() == package->resources.size() && list.Write() == package->Write());
     };
 }
 
@@ -100,7 +99,7 @@ void ResourceCatalog::Vet(const VersionList& list, bool trusted) const {
 }
 
 int ResourceCatalog::InstalledVersion() const {
-    return std::max(_package.version, Highest());
+    return std::max(_package->version, Highest());
 }
 
 int ResourceCatalog::Highest() {
@@ -157,8 +156,8 @@ void ResourceCatalog::UsePackage(VersionList list) {
 }
 
 ResourceCatalog::Place ResourceCatalog::Locate(const ResourceEntry& entry) const {
-    const auto packed = std::ranges::find(_package.resources, entry.name, &ResourceEntry::name);
-    if (packed != _package.resources.end() && packed->HasContentOf(entry) &&
+    const auto packed = std::ranges::find(_package->resources, entry.name, &ResourceEntry::name);
+    if (packed != _package->resources.end() && packed->HasContentOf(entry) &&
         HasLength(_readOnly + "/" + entry.FileName(), entry.length))
         return Place::Package;
     const auto download = _downloads.find(entry.name);

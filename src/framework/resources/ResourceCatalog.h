@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     ResourceCatalog(std::string readOnlyFolder, std::string readWriteFolder, std::string publicKey = {});
 
     /// The list that came with the package; an empty one when there is none.
-    const VersionList& PackageList() const { return _package; }
+    const VersionList& PackageList() const { return *_package; }
     /// The list that was downloaded last. Nothing when it is missing or unreadable, was stored under
     /// another package, or `Vet` refuses it.
     std::optional<VersionList> StoredList() const;
@@ -110,7 +111,8 @@ private:
     /// No link is followed below it to what is written in the read-write folder: the data folder, when that holds it.
     std::string _inside;
     std::string _publicKey;
-    VersionList _package;
+    /// Shared with the trust rules that other threads hold.
+    std::shared_ptr<const VersionList> _package;
     int _packageHash = 0;
     /// The hash of the package's list at the time when the stored list was downloaded.
     int _storedUnder = 0;
