@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -56,6 +57,15 @@ std::string NameOf(const std::string& path) {
     return name;
 }
 
+/// The way from `folder` down to `path`, "." for the folder itself, as their names tell; nothing when `path` lies
+/// elsewhere.
+std::optional<fs::path> WayDown(const fs::path& folder, const fs::path& path) {
+    fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+        return std::nullopt;
+    return relative;
+}
+
 /// `folder`, reached from `inside` one folder at a time without following a link, and made where it is missing unless
 /// `make` is false.
 Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const std::string& path, bool make = true) {
@@ -64,9 +74,8 @@ Descriptor OpenFolder(const fs::path& folder, const std::string& inside, const s
     if (fs::path root = fs::path(inside).lexically_normal(); !inside.empty()) {
         if (!root.has_filename() && root.has_parent_path())
             root = root.parent_path();  // the trailing "/"
-        const fs::path relative = folder.lexically_normal().lexically_relative(root);
-        if (!relative.empty() && *relative.begin() != "..")
-            std::tie(start, below) = std::pair(root, relative);
+        if (std::optional<fs::path> way = WayDown(root, folder))
+            std::tie(start, below) = std::pair(root, *std::move(way));
     }
     std::error_code ignored;  // a folder that cannot be made shows when it is opened
     if (make)
@@ -216,11 +225,7 @@ int OpenWithoutLinks(const std::string& path, int flags, const std::string& insi
 }
 
 std::string GuardingFolder(const std::string& folder, const std::string& dataFolder) {
-    if (dataFolder.empty())
-        return folder;
-    const fs::path relative =
-        fs::path(folder).lexically_normal().lexically_relative(fs::path(dataFolder).lexically_normal());
-    return !relative.empty() && *relative.begin() != ".." ? dataFolder : folder;
+    return !dataFolder.empty() && WayDown(dataFolder, folder) ? dataFolder : folder;
 }
 
 void MakeFolders(const std::string& path, const std::string& inside) {
@@ -269,6 +274,15 @@ std::string ReadableFile::ReadRest() {
     std::string content(_size - std::min(_read, _size), '\0');
     content.resize(Read(content.data(), content.size()));
     return content;
+}
+
+void ReadableFile::ReadPieces(const std::function<bool(std::string_view)>& take) {
+    std::string piece(std::size_t{64} << 10, '\0');
+    while (_read < _size) {
+        const std::size_t got = Read(piece.data(), std::min<std::uintmax_t>(_size - _read, piece.size()));
+        if (got == 0 || !take({piece.data(), got}))
+            return;
+    }
 }
 
 std::string ReadFile(const std::string& path, std::size_t longest) {

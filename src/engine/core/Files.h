@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ public:
     std::size_t Read(char* into, std::size_t count);
     /// The rest, but never more than `Size` bytes in all, so that a file that grows while it is read still ends.
     std::string ReadRest();
+    /// The rest in pieces of up to 64 KiB, as `ReadRest` bounds it, until `take` answers false.
+    void ReadPieces(const std::function<bool(std::string_view)>& take);
     const std::string& Path() const { return _path; }
 
 private:

@@ -99,14 +99,10 @@ std::string Rsa(std::string_view plain, EVP_PKEY* ownedKey) {
 std::string DigestOfFile(const EVP_MD* type, const std::string& path) {
     ReadableFile file(path);
     Digest digest(type);
-    std::string piece(1 << 16, '\0');
-    for (std::uintmax_t left = file.Size(); left > 0;) {
-        const std::size_t got = file.Read(piece.data(), std::min<std::uintmax_t>(left, piece.size()));
-        if (got == 0)
-            break;
-        digest.Add({piece.data(), got});
-        left -= got;
-    }
+    file.ReadPieces([&](std::string_view piece) {
+        digest.Add(piece);
+        return true;
+    });
     return digest.Finish();
 }
 

@@ -24,14 +24,8 @@ void CarryFile(Transfer& transfer, ReadableFile& file) {
     transfer.response.status = 200;
     transfer.response.headers.emplace_back("Content-Length", std::to_string(transfer.total));
     try {
-        std::string buffer(std::size_t{64} << 10, '\0');
-        // What the file held when it was opened: one that grows meanwhile would otherwise never end.
-        for (std::uintmax_t left = transfer.request.method == "HEAD" ? 0 : file.Size(); left > 0;) {
-            const std::size_t got = file.Read(buffer.data(), std::min<std::uintmax_t>(left, buffer.size()));
-            if (got == 0 || !transfer.Receive({buffer.data(), got}))
-                break;
-            left -= got;
-        }
+        if (transfer.request.method != "HEAD")
+            file.ReadPieces([&](std::string_view piece) { return transfer.Receive(piece); });
     } catch (const Error& error) {
         transfer.Fail(WebResponse::Result::ConnectionError, error.what());
     }
