@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ struct ResourceEntry {
     static void Describe(engine::TypeBuilder<ResourceEntry>& type);
 
     std::string FileName() const { return group == ManagedGroup ? name : name + ".dat"; }
+    /// The length as a count of bytes, past which no copy of the file is read.
+    std::size_t Size() const { return static_cast<std::size_t>(std::max<std::int64_t>(length, 0)); }
     bool HasContentOf(const ResourceEntry& other) const {
         return length == other.length && hash == other.hash && scrambled == other.scrambled && sha256 == other.sha256;
     }

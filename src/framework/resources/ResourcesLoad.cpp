@@ -132,10 +132,7 @@ Routine Resources::Open(std::string name) {
         std::optional<std::string> read;
         try {
             // A copy in the read-write folder that is longer than the list says is no copy of it.
-            read = co_await LoadBytes(FileAddress(path),
-                                      path == packaged
-                                          ? WebRequest::LongestBody
-                                          : static_cast<std::size_t>(std::max<std::int64_t>(entry->length, 0)));
+            read = co_await LoadBytes(FileAddress(path), path == packaged ? WebRequest::LongestBody : entry->Size());
         } catch (const Error&) {
             if (path == packaged)
                 throw;

@@ -62,9 +62,9 @@ void Resources::LoadReasource() {
             FileExists(downloaded) ? Catalog().NamedEntry(fileName) : std::nullopt;
         if (FileExists(downloaded) && !named)
             ResourceCatalog::SayPackagedCopyIsUsed(fileName);
-        StartRoutine(!named ? LoadWebBundlerData(packaged, name, *number)
-                            : LoadStartupBundle(FileAddress(downloaded), name, *number, named->sha256, packaged,
-                                                static_cast<std::size_t>(std::max<std::int64_t>(named->length, 0))));
+        StartRoutine(
+            !named ? LoadWebBundlerData(packaged, name, *number)
+                   : LoadStartupBundle(FileAddress(downloaded), name, *number, named->sha256, packaged, named->Size()));
     }
 }
 

@@ -74,7 +74,7 @@ FileCopy BundleShelf::CopyOf(const std::string& fileName) const {
     }
     copy.persistent = persistent;
     copy.sha256 = named->sha256;
-    copy.length = static_cast<std::size_t>(std::max<std::int64_t>(named->length, 0));
+    copy.length = named->Size();
     return copy;
 }
 
